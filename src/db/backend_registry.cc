@@ -1,0 +1,55 @@
+// Choosing the backend for a service name by its prefix, and splitting connect texts.
+#include <string_view>
+
+#include "db/db_backend.h"
+#include "db/sqlca.h"
+#ifdef KERBOLIN_WITH_SQLITE
+#include "db/sqlite_backend.h"
+#endif
+
+namespace {
+
+using BackendOpener = int32_t (*)(const ConnectTarget&, std::unique_ptr<DbConnection>*,
+                                  std::string*);
+
+struct BackendEntry {
+  std::string_view prefix;  // removed from the service name before the backend sees it
+  BackendOpener open;
+};
+
+constexpr BackendEntry kBackends[] = {
+#ifdef KERBOLIN_WITH_SQLITE
+    {"sqlite:", OpenSqliteConnection},
+#endif
+    {"", nullptr},  // keeps the table non-empty in every build
+};
+
+}  // namespace
+
+ConnectTarget SplitConnectText(const std::string& connectText) {
+  ConnectTarget target;
+  size_t slash = connectText.find('/');
+  size_t at = connectText.rfind('@');
+  std::string credentials = connectText;
+  if (at != std::string::npos && (slash == std::string::npos || at > slash)) {
+    target.service = connectText.substr(at + 1);
+    credentials = connectText.substr(0, at);
+  }
+  size_t split = credentials.find('/');
+  target.user = credentials.substr(0, split);
+  if (split != std::string::npos) target.password = credentials.substr(split + 1);
+  return target;
+}
+
+int32_t OpenDbConnection(const ConnectTarget& target, std::unique_ptr<DbConnection>* connection,
+                         std::string* errorText) {
+  for (const BackendEntry& entry : kBackends) {
+    if (entry.open == nullptr || target.service.compare(0, entry.prefix.size(), entry.prefix) != 0)
+      continue;
+    ConnectTarget stripped = target;
+    stripped.service.erase(0, entry.prefix.size());
+    return entry.open(stripped, connection, errorText);
+  }
+  *errorText = "Kein Datenbankzugang kennt den Dienstnamen '" + target.service + "'";
+  return kSqlUnknownService;
+}

@@ -1,0 +1,80 @@
+// The interface every database backend implements. The run sequence talks only to the
+// two modules above it (session and dynamic query) and never learns which backend answers;
+// a backend is chosen by the prefix of the service name.
+#ifndef KERBOLIN_DB_DB_BACKEND_H_
+#define KERBOLIN_DB_DB_BACKEND_H_
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "driver/run_state.h"
+
+// The select descriptor: room for 30 items. The describe sets F (minus the number of items
+// when there are more than 30); the program sets N, and for each item i < N the buffer
+// V[i] of L[i] bytes and the external type T[i] (1, character data).
+struct SelectDescriptor {
+  int32_t F = 0;
+  int32_t N = 0;
+  std::array<char*, kMaxFields> V{};
+  std::array<int16_t, kMaxFields> T{};
+  std::array<int32_t, kMaxFields> L{};
+};
+
+// The parts of a connect text "user/password@service", split at the first '/' and the last
+// '@'.
+struct ConnectTarget {
+  std::string user;
+  std::string password;
+  std::string service;
+};
+
+ConnectTarget SplitConnectText(const std::string& connectText);
+
+// One open database session. Every call returns a status (0 success, 100 no row on a fetch,
+// anything else a failure) and keeps the database's own text of the latest failure.
+class DbConnection {
+ public:
+  virtual ~DbConnection() = default;
+  DbConnection() = default;
+  DbConnection(const DbConnection&) = delete;
+  DbConnection& operator=(const DbConnection&) = delete;
+
+  // Prepares `statement` as a named dynamic statement and executes it without input
+  // values. The status is the execute's, also when the prepare failed.
+  virtual int32_t ExecuteSchemaStatement(const std::string& statement) = 0;
+
+  // The steps of the one query: prepare, open, describe the select list into `descriptor`
+  // (its F), fetch one row into the buffers the descriptor names, close. A step after a
+  // failed one still runs and reports its own status.
+  virtual int32_t PrepareQuery(const std::string& statement) = 0;
+  virtual int32_t OpenQuery() = 0;
+  virtual int32_t DescribeQuery(SelectDescriptor* descriptor) = 0;
+  // Each bound item's buffer receives the value's text followed by blanks up to L[i]; a
+  // NULL gives blanks only. A value longer than its buffer fills it and fails the fetch
+  // with kSqlValueTooLong; a negative N binds nothing and fails it with kSqlTooManyItems.
+  virtual int32_t FetchRow(const SelectDescriptor& descriptor) = 0;
+  virtual int32_t CloseQuery() = 0;
+
+  // The database's own text of the latest failure.
+  const std::string& errorText() const { return errorText_; }
+
+ protected:
+  // Records a failure's text and returns its status.
+  int32_t Fail(int32_t status, const std::string& text) {
+    errorText_ = text;
+    return status;
+  }
+
+ private:
+  std::string errorText_;
+};
+
+// Opens a session on the backend that claims `target.service`. Returns 0 and the session in
+// `*connection`, or a failure status with the reason in `*errorText`; kSqlUnknownService
+// when no backend knows the name.
+int32_t OpenDbConnection(const ConnectTarget& target, std::unique_ptr<DbConnection>* connection,
+                         std::string* errorText);
+
+#endif  // KERBOLIN_DB_DB_BACKEND_H_

@@ -1,0 +1,173 @@
+// The SQLite backend: a read-only session on one database file. Every item is fetched as
+// SQLite's own text of the value.
+#include "db/sqlite_backend.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "db/sqlca.h"
+#include "db/sqlhlp.h"
+#include "driver/text_helpers.h"
+
+namespace {
+
+// Owns a statement handle.
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct DatabaseDeleter {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseDeleter>;
+
+bool EqualsIgnoringCase(std::string a, std::string b) { return StrUpper(a) == StrUpper(b); }
+
+// The schema names the session knows: MAIN and the file's name without its extension.
+std::string SchemaNameOf(const std::string& path) {
+  return std::filesystem::path(path).stem().string();
+}
+
+class SqliteConnection : public DbConnection {
+ public:
+  SqliteConnection(DatabaseHandle db, std::string path)
+      : db_(std::move(db)), path_(std::move(path)) {}
+
+  int32_t ExecuteSchemaStatement(const std::string& statement) override {
+    const size_t prefixLength = std::strlen(kSchemaStatement);
+    if (statement.size() >= prefixLength &&
+        EqualsIgnoringCase(statement.substr(0, prefixLength), kSchemaStatement)) {
+      std::string name = statement.substr(prefixLength);
+      if (EqualsIgnoringCase(name, "MAIN") || EqualsIgnoringCase(name, SchemaNameOf(path_))) {
+        return kSqlOk;
+      }
+      return Fail(kSqlUnknownSchema, "unbekanntes Schema '" + name + "'");
+    }
+    // Any other statement runs as it is, on the read-only file.
+    int32_t status = PrepareQuery(statement);
+    if (status != kSqlOk) return status;
+    int rc = sqlite3_step(statement_.get());
+    statement_.reset();
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? kSqlOk : SqliteFailure(rc);
+  }
+
+  int32_t PrepareQuery(const std::string& statement) override {
+    statement_.reset();
+    prepareStatus_ = kSqlOk;
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db_.get(), statement.c_str(), static_cast<int>(statement.size()),
+                                &raw, &tail);
+    StatementHandle prepared(raw);
+    if (rc != SQLITE_OK) return prepareStatus_ = SqliteFailure(rc);
+    if (prepared == nullptr) {
+      return prepareStatus_ = Fail(SqliteStatus(SQLITE_ERROR), "leere SQL-Anweisung");
+    }
+    // One statement only: a second one behind a ';' would run unseen.
+    if (tail != nullptr &&
+        std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+      return prepareStatus_ = Fail(SqliteStatus(SQLITE_ERROR), "mehr als eine SQL-Anweisung");
+    }
+    if (!sqlite3_stmt_readonly(prepared.get())) {
+      return prepareStatus_ =
+                 Fail(SqliteStatus(SQLITE_READONLY), "die Anweisung wuerde Daten aendern");
+    }
+    statement_ = std::move(prepared);
+    return kSqlOk;
+  }
+
+  int32_t OpenQuery() override {
+    if (statement_ == nullptr) return NoStatement();
+    sqlite3_reset(statement_.get());
+    return kSqlOk;
+  }
+
+  int32_t DescribeQuery(SelectDescriptor* descriptor) override {
+    if (statement_ == nullptr) return NoStatement();
+    int count = sqlite3_column_count(statement_.get());
+    descriptor->F = count > kMaxFields ? -count : count;
+    return kSqlOk;
+  }
+
+  int32_t FetchRow(const SelectDescriptor& descriptor) override {
+    if (statement_ == nullptr) return NoStatement();
+    if (descriptor.N < 0) {
+      return Fail(kSqlTooManyItems,
+                  "mehr als " + std::to_string(kMaxFields) + " Elemente in der Select-Liste");
+    }
+    int rc = sqlite3_step(statement_.get());
+    if (rc == SQLITE_DONE) return kSqlNoRow;
+    if (rc != SQLITE_ROW) return SqliteFailure(rc);
+    int32_t status = kSqlOk;
+    const int items = std::min({descriptor.N, sqlite3_column_count(statement_.get()), kMaxFields});
+    for (int i = 0; i < items; ++i) {
+      char* slot = descriptor.V[i];
+      const size_t slotSize = static_cast<size_t>(descriptor.L[i]);
+      if (slot == nullptr) continue;
+      std::memset(slot, ' ', slotSize);
+      if (sqlite3_column_type(statement_.get(), i) == SQLITE_NULL) continue;
+      const unsigned char* text = sqlite3_column_text(statement_.get(), i);
+      size_t length = static_cast<size_t>(sqlite3_column_bytes(statement_.get(), i));
+      if (text == nullptr) return SqliteFailure(sqlite3_errcode(db_.get()));
+      if (length > slotSize) {
+        length = slotSize;
+        status =
+            Fail(kSqlValueTooLong, "Wert von Element " + std::to_string(i + 1) + " laenger als " +
+                                       std::to_string(slotSize) + " Zeichen");
+      }
+      std::memcpy(slot, text, length);
+    }
+    return status;
+  }
+
+  int32_t CloseQuery() override {
+    statement_.reset();
+    return kSqlOk;
+  }
+
+ private:
+  int32_t SqliteFailure(int rc) { return Fail(SqliteStatus(rc), sqlite3_errmsg(db_.get())); }
+
+  // A step on a statement that failed to prepare reports that failure again, so the job
+  // learns why the query could not run.
+  int32_t NoStatement() {
+    return prepareStatus_ != kSqlOk ? prepareStatus_
+                                    : Fail(SqliteStatus(SQLITE_MISUSE), "keine Anweisung");
+  }
+
+  DatabaseHandle db_;
+  std::string path_;
+  StatementHandle statement_;
+  int32_t prepareStatus_ = kSqlOk;
+};
+
+}  // namespace
+
+int32_t SqliteStatus(int resultCode) { return -(kSqliteStatusBase + (resultCode & 0xFF)); }
+
+int32_t OpenSqliteConnection(const ConnectTarget& target, std::unique_ptr<DbConnection>* connection,
+                             std::string* errorText) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(target.service.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  DatabaseHandle db(raw);
+  if (rc != SQLITE_OK) {
+    *errorText = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+    *errorText += " (" + target.service + ")";
+    return SqliteStatus(rc);
+  }
+  sqlite3_busy_timeout(db.get(), kSqliteBusyTimeoutMs);
+  sqlite3_limit(db.get(), SQLITE_LIMIT_ATTACHED, 0);
+  sqlite3_extended_result_codes(db.get(), 0);
+  // Reading the schema once finds a file that is not a database at connect time.
+  rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    *errorText = std::string(sqlite3_errmsg(db.get())) + " (" + target.service + ")";
+    return SqliteStatus(rc);
+  }
+  *connection = std::make_unique<SqliteConnection>(std::move(db), target.service);
+  return kSqlOk;
+}

@@ -1,0 +1,157 @@
+// The database layer over SQLite: session, schema statement and the one-row fetch.
+#include "db/sqlite_backend.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+
+#include "db/db_backend.h"
+#include "db/kerbolin_sql.h"
+#include "db/sqlca.h"
+#include "db/sqlhlp.h"
+#include "test_support.h"
+
+namespace {
+
+class SqliteLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = (dir_.path() / "lager.db").string();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE t (a TEXT, b INTEGER);"
+                           "INSERT INTO t VALUES ('ABC', 1), ('second', 2);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+
+  int32_t Connect(const std::string& schema) {
+    return dbConnect("user", "pw", "sqlite:" + path_, schema);
+  }
+
+  // Runs `statement` through open and fetch; returns the fetch status.
+  int32_t Query(const std::string& statement, int32_t* openStatus = nullptr) {
+    int32_t status = CursorOpen(statement);
+    if (openStatus) *openStatus = status;
+    int32_t fetch = SQL_Fetch_XTab(row_);
+    CursorClose();
+    return fetch;
+  }
+
+  std::string Slot(int i) const { return std::string(row_.data() + i * kSlotBytes, kSlotBytes); }
+
+  TempDir dir_;
+  std::string path_;
+  std::array<char, kRowBytes> row_{};
+};
+
+TEST_F(SqliteLayerTest, SchemaStatementKnowsMainAndTheFileName) {
+  for (const char* schema : {"MAIN", "main", "LAGER", "Lager"}) {
+    EXPECT_EQ(Connect(schema), 0) << schema;
+  }
+  for (const char* schema : {"", "LAGER ", "OTHER", "\"MAIN\""}) {
+    EXPECT_EQ(Connect(schema), kSqlUnknownSchema) << schema;
+  }
+}
+
+TEST_F(SqliteLayerTest, MissingFileIsAFailedConnectAndCreatesNothing) {
+  int32_t status = dbConnect("u", "p", "sqlite:" + (dir_.path() / "none.db").string(), "MAIN");
+  EXPECT_EQ(status, SqliteStatus(SQLITE_CANTOPEN));
+  EXPECT_NE(sqlca.errorText.find("unable to open"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "none.db"));
+}
+
+TEST_F(SqliteLayerTest, FetchFillsSlotsWithBlanksAndLeavesTheRestZero) {
+  ASSERT_EQ(Connect("MAIN"), 0);
+  int32_t open = -1;
+  EXPECT_EQ(Query("SELECT a, NULL, b FROM t ORDER BY b", &open), 0);
+  EXPECT_EQ(open, 0);
+  EXPECT_EQ(Slot(0), "ABC" + std::string(97, ' '));
+  EXPECT_EQ(Slot(1), std::string(100, ' '));  // NULL
+  EXPECT_EQ(Slot(2), "1" + std::string(99, ' '));
+  EXPECT_EQ(Slot(3), std::string(100, '\0'));
+  EXPECT_EQ(Slot(29), std::string(100, '\0'));
+}
+
+TEST_F(SqliteLayerTest, HundredCharactersFillTheSlotExactly) {
+  ASSERT_EQ(Connect("MAIN"), 0);
+  EXPECT_EQ(Query("SELECT substr(hex(zeroblob(50)), 1, 100), 'next'"), 0);
+  EXPECT_EQ(Slot(0), std::string(100, '0'));
+  EXPECT_EQ(Slot(1).substr(0, 4), "next");
+  EXPECT_EQ(Query("SELECT substr(hex(zeroblob(51)), 1, 101)"), kSqlValueTooLong);
+}
+
+TEST_F(SqliteLayerTest, ThirtyItemsFitAndThirtyOneBindNone) {
+  ASSERT_EQ(Connect("MAIN"), 0);
+  std::string items = "SELECT 'i0'";
+  for (int i = 1; i < 30; ++i) items += ", 'i" + std::to_string(i) + "'";
+  EXPECT_EQ(Query(items), 0);
+  EXPECT_EQ(Slot(29).substr(0, 4), "i29 ");
+  int32_t open = -1;
+  EXPECT_EQ(Query(items + ", 'i30'", &open), kSqlTooManyItems);
+  EXPECT_EQ(open, 0);
+  EXPECT_EQ(Slot(0), std::string(100, '\0'));
+}
+
+TEST_F(SqliteLayerTest, NoRowLeavesZerosAndSeveralRowsGiveTheFirst) {
+  ASSERT_EQ(Connect("MAIN"), 0);
+  EXPECT_EQ(Query("SELECT a FROM t WHERE b = 99"), kSqlNoRow);
+  EXPECT_EQ(row_, (std::array<char, kRowBytes>{}));
+  EXPECT_EQ(Query("SELECT a FROM t ORDER BY b DESC"), 0);
+  EXPECT_EQ(Slot(0).substr(0, 7), "second ");
+}
+
+TEST_F(SqliteLayerTest, FailedPrepareShowsInTheDescribeStatus) {
+  ASSERT_EQ(Connect("MAIN"), 0);
+  struct Case {
+    const char* statement;
+    int resultCode;
+  } cases[] = {
+      {"SELECT nope FROM t", SQLITE_ERROR},
+      {"SELEC 1", SQLITE_ERROR},
+      {"SELECT 1; DELETE FROM t", SQLITE_ERROR},
+      {"UPDATE t SET b = 3", SQLITE_READONLY},
+      {"", SQLITE_ERROR},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CursorOpen(c.statement), SqliteStatus(c.resultCode)) << c.statement;
+    EXPECT_FALSE(sqlca.errorText.empty());
+  }
+  // The failures changed nothing in the file.
+  EXPECT_EQ(Query("SELECT count(*) FROM t"), 0);
+  EXPECT_EQ(Slot(0).substr(0, 2), "2 ");
+}
+
+TEST(SqliteStatusTest, NeverGivesTheStatusesMainTreatsSpecially) {
+  for (int rc = 1; rc < 256; ++rc) {
+    int32_t status = SqliteStatus(rc);
+    EXPECT_LT(status, 0);
+    EXPECT_NE(status, -1);
+  }
+}
+
+TEST(ConnectTextTest, SplitsAtTheFirstSlashAndTheLastAt) {
+  struct Case {
+    const char* text;
+    const char* user;
+    const char* password;
+    const char* service;
+  } cases[] = {
+      {"scott/tiger@PROD", "scott", "tiger", "PROD"},
+      {"/@", "", "", ""},
+      {"u/p@ss/w@rd@svc", "u", "p@ss/w@rd", "svc"},  // a password may hold both
+      {"u/@svc", "u", "", "svc"},
+      {"u/p@", "u", "p", ""},
+  };
+  for (const Case& c : cases) {
+    ConnectTarget target = SplitConnectText(c.text);
+    EXPECT_EQ(target.user, c.user) << c.text;
+    EXPECT_EQ(target.password, c.password) << c.text;
+    EXPECT_EQ(target.service, c.service) << c.text;
+  }
+}
+
+}  // namespace

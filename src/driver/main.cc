@@ -1,0 +1,120 @@
+// The entry point: one call of the tool is one pass through the run sequence below, ended
+// at the first failure with an exit status that tells the calling batch job what happened.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "db/kerbolin_sql.h"
+#include "db/sqlca.h"
+#include "db/sqlhlp.h"
+#include "driver/exit_status.h"
+#include "driver/run_state.h"
+#include "driver/text_helpers.h"
+#include "driver/usage.h"
+#include "output/bat_file.h"
+#include "output/field_format.h"
+#include "platform/paths.h"
+#include "querydef/query_definition.h"
+#include "sysconfig/record_file.h"
+
+namespace {
+
+// The trace shows the database's own words behind the failure message.
+void TraceDatabaseText() {
+  if (runState.debugMode && !sqlca.errorText.empty()) {
+    std::printf("Datenbankmeldung: %s\n", sqlca.errorText.c_str());
+  }
+}
+
+// Whether the system configuration file can be opened for reading as a file.
+bool SysConfigReadable() {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(kSysConfigPath, ignored)) return false;
+  std::FILE* file = std::fopen(kSysConfigPath, "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
+// Takes the latest lookup's value when it has 1 to 200 characters, dropping
+// `dropLast` characters at its end.
+void TakeBoundedSetting(std::string& destination, size_t dropLast) {
+  const std::string& value = runState.sysValue;
+  if (!value.empty() && value.size() <= static_cast<size_t>(kMaxSettingChars)) {
+    destination.assign(value, 0, value.size() - dropLast);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    PrintBanner();
+    PrintUsage();
+    return kExitUsage;
+  }
+  if (argc > 5) {
+    std::string option = argv[5];
+    if (TextEquals(StrUpper(option), "/D")) runState.debugMode = 1;
+  }
+  runState.sectionName = argv[1];
+  runState.cmdFileName = argv[2];
+  runState.replParm = argv[4];
+  runState.net8.clear();
+  runState.schema.clear();
+  runState.login.clear();
+  runState.pass.clear();
+
+  if (!SysConfigReadable()) {
+    std::printf("ERROR: PELLACORD.INI existiert nicht");
+    return kExitNoSysConfig;
+  }
+  // SCHEMA has always been stored with one character too many; its last one is dropped.
+  GetSysIniValue("", "NET8", 0, kSysConfigPath);
+  TakeBoundedSetting(runState.net8, 0);
+  GetSysIniValue("", "SCHEMA", 0, kSysConfigPath);
+  TakeBoundedSetting(runState.schema, 1);
+  GetSysIniValue("", "LOGIN", 0, kSysConfigPath);
+  runState.login = runState.sysValue;
+  GetSysIniValue("", "PASS", 0, kSysConfigPath);
+  runState.pass = runState.sysValue;
+  GetSysIniValue("", "DB_SYSTEM", 0, kSysConfigPath);
+  runState.dbSystem = runState.sysValue;
+
+  int32_t status = dbConnect(runState.login, runState.pass, runState.net8, runState.schema);
+  if (status != kSqlOk) {
+    std::printf("dbConnect fehlgeschlagen \n");
+    std::printf("dbConnect_Status: %d\n", status);
+    if (runState.debugMode) {
+      std::printf("benutzer : %s\n", runState.login.c_str());
+      std::printf("password : %s\n", runState.pass.c_str());
+      std::printf("net8     : %s\n", runState.net8.c_str());
+      std::printf("schema   : %s\n", runState.schema.c_str());
+    }
+    TraceDatabaseText();
+    std::exit(kExitNoSession);
+  }
+
+  if (int result = GetIniValues(runState.sectionName)) return result;
+
+  runState.sqlWork = runState.sqlText;
+  status = CursorOpen(runState.sqlWork);
+  if (status != kSqlOk) {
+    std::printf("Fehler beim CursorOpen. RC =  %d\n", status);
+    TraceDatabaseText();
+    return status;
+  }
+  status = SQL_Fetch_XTab(runState.rowData);
+  if (status != kSqlOk && status != kSqlNoRow) {
+    std::printf("Fehler beim SQL_Fetch_XTab Befehl, RC= %d\n", status);
+    TraceDatabaseText();
+    return status;
+  }
+  FormatFields();
+  CursorClose();
+  if (int result = WriteBatFile()) return result;
+
+  std::printf("Kerbolin: Fertig.\n");
+  std::printf("************************************************************\n");
+  return kExitSuccess;
+}

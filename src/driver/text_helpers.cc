@@ -1,0 +1,61 @@
+// Trimming, upper-casing and the field cutter used on configuration lines.
+#include "driver/text_helpers.h"
+
+std::string& RTrim(std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  text.resize(end);
+  return text;
+}
+
+std::string& Trim(std::string& text) {
+  RTrim(text);
+  size_t start = 0;
+  while (start < text.size() && IsBlank(text[start])) ++start;
+  text.erase(0, start);
+  return text;
+}
+
+std::string& StrUpper(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+void SubString(std::string_view source, int32_t start, int32_t length, std::string& destination) {
+  if (length < 0) return;
+  const int64_t size = static_cast<int64_t>(source.size());
+  int64_t from = start < 0 ? 0 : start;
+  if (from > size) from = size;
+  int64_t count = length == 0 ? size - from : length;
+  if (from + count > size) count = size - from;
+  destination.assign(source.substr(static_cast<size_t>(from), static_cast<size_t>(count)));
+}
+
+int32_t FindCharPos(std::string_view text, char wanted, int32_t n) {
+  if (wanted == '\0') return -1;
+  int32_t count = 0;
+  int32_t latest = -1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != wanted) continue;
+    latest = static_cast<int32_t>(i);
+    if (++count >= n) return latest;
+  }
+  return latest;
+}
+
+int32_t ParseDecimal(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > int64_t{INT32_MAX} + 1) value = int64_t{INT32_MAX} + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) value = INT32_MAX;
+  return static_cast<int32_t>(value);
+}

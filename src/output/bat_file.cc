@@ -1,0 +1,73 @@
+// The command file writer.
+#include "output/bat_file.h"
+
+#include <cstdio>
+
+#include "driver/exit_status.h"
+#include "driver/run_state.h"
+#include "platform/file_replace.h"
+
+bool FitsOnSetLine(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0\x1a", 4)) == std::string_view::npos;
+}
+
+std::string EscapeForSetLine(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size() + 8);
+  for (char c : text) {
+    switch (c) {
+      case '^':
+      case '&':
+      case '|':
+      case '<':
+      case '>':
+      case '(':
+      case ')':
+      case '"':
+        escaped += '^';
+        escaped += c;
+        break;
+      case '%':
+        escaped += "%%";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+int BuildBatFile(int fieldCount, std::string* content) {
+  content->assign("@echo off\r\n");
+  for (int n = 0; n < fieldCount; ++n) {
+    const std::string& name = runState.fieldNames[n];
+    const std::string& value = runState.fieldValues[n];
+    if (!FitsOnSetLine(name) || !FitsOnSetLine(value)) return n;
+    *content += "set ";
+    *content += EscapeForSetLine(name);
+    *content += '=';
+    *content += EscapeForSetLine(value);
+    *content += "\r\n";
+  }
+  return -1;
+}
+
+int WriteBatFile() {
+  if (runState.debugMode) std::printf("WriteBatFile\n");
+  std::string content;
+  int badField = BuildBatFile(FieldCount(), &content);
+  if (badField >= 0) {
+    std::printf(
+        "Wert von Feld %s enthaelt Zeilenumbruch, NUL oder Strg-Z und kann nicht in die "
+        "Command-Datei geschrieben werden\n",
+        runState.fieldNames[badField].c_str());
+    return kExitValueNotWritable;
+  }
+  std::string errorText;
+  if (!ReplaceFileContents(runState.cmdFileName, content, &errorText)) {
+    std::printf("Command-Datei %s konnte nicht geschrieben werden\n", runState.cmdFileName.c_str());
+    if (runState.debugMode) std::printf("  %s\n", errorText.c_str());
+    return kExitCmdFileNotWritten;
+  }
+  return kExitSuccess;
+}

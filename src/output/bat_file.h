@@ -1,0 +1,30 @@
+// The command file that hands the values back to the calling batch job:
+//     @echo off
+//     set NAME=value
+// one line per field, CR LF line ends on every platform.
+#ifndef KERBOLIN_OUTPUT_BAT_FILE_H_
+#define KERBOLIN_OUTPUT_BAT_FILE_H_
+
+#include <string>
+#include <string_view>
+
+// Whether `text` can stand on a "set" line at all: CR and LF would end the line, NUL ends
+// the command interpreter's reading of it, and 0x1A ends a file read in text mode.
+bool FitsOnSetLine(std::string_view text);
+
+// Escapes `text` so that "set NAME=<escaped>" gives the variable exactly `text`: a caret
+// goes before each of ^ & | < > ( ) " and every % is doubled. '!' stays as it is, so the
+// calling job must not enable delayed expansion.
+std::string EscapeForSetLine(std::string_view text);
+
+// Builds the content of the command file for the first `fieldCount` fields of the run.
+// Returns the index of the first field whose value cannot be written, or -1 when all fit.
+int BuildBatFile(int fieldCount, std::string* content);
+
+// Writes the command file `runState.cmdFileName` for the fields of the run, replacing an
+// older one at once and as a whole. Returns 0; 4 when a value cannot stand in a command
+// file, 5 when the file could not be written. In both failures a message has been printed
+// and an older command file is left as it was.
+int WriteBatFile();
+
+#endif  // KERBOLIN_OUTPUT_BAT_FILE_H_

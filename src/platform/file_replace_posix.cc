@@ -1,0 +1,57 @@
+// Atomic file replacement on POSIX systems: mkstemp beside the target, fsync, rename.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/file_replace.h"
+
+namespace {
+
+bool Fail(const std::string& what, std::string* errorText) {
+  *errorText = what + ": " + std::strerror(errno);
+  return false;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const std::string& path, const std::string& bytes,
+                         std::string* errorText) {
+  std::string tempPath = path + ".kbtmp.XXXXXX";
+  int fd = mkstemp(tempPath.data());
+  if (fd < 0) return Fail("cannot create " + tempPath, errorText);
+
+  // mkstemp gives 0600; a command file gets the rights any new file of the user would get.
+  mode_t mask = umask(0);
+  umask(mask);
+  bool ok = fchmod(fd, 0666 & ~mask) == 0 || errno == EPERM;
+  if (!ok) {
+    Fail("cannot set rights of " + tempPath, errorText);
+  } else if (!WriteAll(fd, bytes)) {
+    ok = Fail("cannot write " + tempPath, errorText);
+  } else if (fsync(fd) != 0) {
+    ok = Fail("cannot flush " + tempPath, errorText);
+  }
+  if (close(fd) != 0 && ok) ok = Fail("cannot close " + tempPath, errorText);
+  if (ok && rename(tempPath.c_str(), path.c_str()) != 0) {
+    ok = Fail("cannot rename " + tempPath + " to " + path, errorText);
+  }
+  if (!ok) unlink(tempPath.c_str());
+  return ok;
+}

@@ -1,0 +1,154 @@
+// The query section reader and the placeholder substitution.
+#include "querydef/query_definition.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "driver/exit_status.h"
+#include "driver/run_state.h"
+#include "driver/text_helpers.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "platform/profile.h"
+
+namespace {
+
+// Buffer sizes the profile reads are made with: a statement line keeps 199 characters, a
+// field name, type or length 29.
+constexpr size_t kSqlLineBuffer = 200;
+constexpr size_t kFieldValueBuffer = 30;
+
+KERBOLIN_PRINTF_FORMAT(1, 2) void Trace(const char* format, ...) {
+  if (!runState.debugMode) return;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stdout, format, args);
+  va_end(args);
+}
+
+std::string KeyName(const char* prefix, const char* numberFormat, int n) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, numberFormat, n);
+  return std::string(prefix) + digits;
+}
+
+int ReportTooLong() {
+  std::printf("SQL-Anweisung laenger als %d Zeichen\n", kMaxStatementChars);
+  return kExitUnusableSection;
+}
+
+// A field name becomes a variable name in "set NAME=value": an equals sign would move the
+// border between name and value, and control characters cannot stand on the line.
+bool IsUsableFieldName(const std::string& name) {
+  for (unsigned char c : name) {
+    if (c == '=' || c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+// Reads the FELD or FTYP family into `entries`. Returns 0, or 3 after reporting a field
+// table that the run cannot carry.
+int ReadTextFamily(const ProfileSection& section, const char* prefix,
+                   std::array<std::string, kMaxFields>& entries, bool isNameFamily) {
+  for (int n = 1;; ++n) {
+    std::string value = section.GetString(KeyName(prefix, "%02d", n), kFieldValueBuffer);
+    Trace("  '%s'\n", value.c_str());
+    if (value.empty()) return 0;
+    if (n > kMaxFields) {
+      // Types beyond the thirtieth belong to no field and are not read further.
+      if (!isNameFamily) return 0;
+      std::printf("Zu viele Felder in der Sektion: %s%02d, erlaubt sind %d\n", prefix, n,
+                  kMaxFields);
+      return kExitUnusableSection;
+    }
+    if (isNameFamily && !IsUsableFieldName(value)) {
+      std::printf("Ungueltiger Feldname in %s%02d: '%s'\n", prefix, n, value.c_str());
+      return kExitUnusableSection;
+    }
+    entries[n - 1] = value;
+  }
+}
+
+}  // namespace
+
+std::string QueryFilePath(const std::string& dbSystem) {
+  return kQueryFilePrefix + dbSystem + kQueryFileSuffix;
+}
+
+bool SubstitutePlaceholder(std::string& statement, std::string_view replacement, size_t maxChars) {
+  const size_t placeholderLength = sizeof(kPlaceholder) - 1;
+  size_t searchFrom = 0;
+  for (;;) {
+    size_t at = statement.find(kPlaceholder, searchFrom);
+    if (at == std::string::npos) return statement.size() <= maxChars;
+    if (statement.size() - placeholderLength + replacement.size() > maxChars) return false;
+    statement.replace(at, placeholderLength, replacement);
+    searchFrom = at + replacement.size();
+  }
+}
+
+int GetIniValues(const std::string& sectionName) {
+  for (int n = 0; n < kMaxFields; ++n) {
+    runState.fieldTypes[n].clear();
+    runState.fieldLengths[n] = 0;
+    runState.fieldNames[n].clear();
+  }
+  runState.sqlText.clear();
+  Trace("GetIniValues\n");
+
+  std::unique_ptr<ProfileSection> section =
+      OpenProfileSection(QueryFilePath(runState.dbSystem), sectionName);
+
+  // The lines are joined with one blank before each, and one more blank stands for the
+  // empty line that ends the family.
+  for (int n = 1;; ++n) {
+    std::string line = section->GetString(KeyName("SQL", "%03d", n), kSqlLineBuffer);
+    runState.sqlText += ' ';
+    runState.sqlText += line;
+    if (runState.sqlText.size() > static_cast<size_t>(kMaxStatementChars)) {
+      return ReportTooLong();
+    }
+    if (line.empty()) break;
+  }
+  if (runState.sqlText == " ") {
+    Trace("SQL-Satz nicht gefunden \n");
+    return kExitUnusableSection;
+  }
+  Trace("  >>>>> originale SQL-Anweisung <<<<<\n");
+  Trace("  '%s'\n", runState.sqlText.c_str());
+
+  Trace("  >>>>> FELD <<<<<\n");
+  if (int status = ReadTextFamily(*section, "FELD", runState.fieldNames, true)) return status;
+  if (runState.fieldNames[0].empty()) {
+    Trace("FELD-Satz nicht gefunden \n");
+    return kExitUnusableSection;
+  }
+
+  Trace("  >>>>> FTYP <<<<<\n");
+  ReadTextFamily(*section, "FTYP", runState.fieldTypes, false);
+  if (runState.fieldTypes[0].empty()) {
+    Trace("FTYP-Satz nicht gefunden \n");
+    return kExitUnusableSection;
+  }
+
+  Trace("  >>>>> FLEN <<<<<\n");
+  for (int n = 1; n <= kMaxFields; ++n) {
+    std::string value = section->GetString(KeyName("FLEN", "%02d", n), kFieldValueBuffer);
+    int32_t length = ParseDecimal(value);
+    Trace("  '%d'\n", length);
+    if (value.empty()) break;
+    runState.fieldLengths[n - 1] = length;
+  }
+
+  runState.sqlWork = runState.sqlText;
+  if (!SubstitutePlaceholder(runState.sqlWork, runState.replParm, kMaxStatementChars)) {
+    return ReportTooLong();
+  }
+  runState.sqlText = runState.sqlWork;
+  Trace("    >>> modifizierte SQL-Anweisung <<< \n");
+  Trace("  '%s'\n", runState.sqlText.c_str());
+  Trace("End GetIniValues\n");
+  return 0;
+}

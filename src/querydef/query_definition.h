@@ -1,0 +1,29 @@
+// Reading one query section of the query definition file ".\Kerbolin.<tag>.INI": the
+// statement in numbered lines SQL001..., the field table in FELD01..., FTYP01...,
+// FLEN01..., and the replacement of every "$parm01" by the caller's value.
+#ifndef KERBOLIN_QUERYDEF_QUERY_DEFINITION_H_
+#define KERBOLIN_QUERYDEF_QUERY_DEFINITION_H_
+
+#include <string>
+#include <string_view>
+
+// The placeholder that a statement line may hold.
+inline constexpr char kPlaceholder[] = "$parm01";
+
+// The name of the query definition file for the database system tag `dbSystem`, which is
+// taken unchanged, whatever its length.
+std::string QueryFilePath(const std::string& dbSystem);
+
+// Replaces every "$parm01" in `statement`, left to right, by `replacement`; an inserted
+// value is never searched again. Returns false, with `statement` unusable, as soon as the
+// text would grow beyond `maxChars` characters.
+bool SubstitutePlaceholder(std::string& statement, std::string_view replacement, size_t maxChars);
+
+// Reads section `sectionName` of the query definition file of `runState.dbSystem` into
+// `runState.sqlText` and the field table, and substitutes `runState.replParm`. Traces its
+// steps when `runState.debugMode` is set. Returns 0 when the statement is ready, or 3 when
+// the section lacks its SQL text, field names or field types, or exceeds the limits of a
+// run (the limits are reported even without trace).
+int GetIniValues(const std::string& sectionName);
+
+#endif  // KERBOLIN_QUERYDEF_QUERY_DEFINITION_H_

@@ -1,0 +1,105 @@
+// The lookup in the system configuration file: a line reader with the file's own limits,
+// the field cutter, and the scan for the first record that fits.
+#include "sysconfig/record_file.h"
+
+#include <memory>
+
+#include "driver/run_state.h"
+#include "driver/text_helpers.h"
+#include "platform/secure_wipe.h"
+#include "sysconfig/value_cipher.h"
+
+namespace {
+
+// Line limits of a record, each counting the terminator of the line buffer the files were
+// written for: a first line holds at most 199 characters, a second line at most 399.
+constexpr size_t kFirstLineLimit = 200;
+constexpr size_t kSecondLineLimit = 400;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+bool SysRecordReader::ReadLine(size_t limit, std::string* line) {
+  line->clear();
+  bool readAny = false;
+  while (line->size() + 1 < limit) {
+    int c = std::getc(file_);
+    if (c == EOF) break;
+    readAny = true;
+    // The files come from Windows machines: CR LF is a line end like LF and takes only
+    // the one place of the LF. A CR before anything else is an ordinary character.
+    if (c == '\r') {
+      const int next = std::getc(file_);
+      if (next == '\n') {
+        c = '\n';
+      } else if (next != EOF) {
+        std::ungetc(next, file_);
+      }
+    }
+    line->push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  // The line is a zero-terminated text: whatever follows a zero byte was read but is not
+  // part of it.
+  const size_t zero = line->find('\0');
+  if (zero != std::string::npos) line->resize(zero);
+  return readAny;
+}
+
+bool SysRecordReader::Next(SysRecord* record) {
+  std::string first;
+  std::string second;
+  // A failed first read needs no check: the second read then fails as well.
+  ReadLine(kFirstLineLimit, &first);
+  if (!ReadLine(kSecondLineLimit, &second)) return false;
+  ++recordCount_;
+
+  *record = SysRecord();
+  // Where a line has a single ';', the second ';' found is that same one, so the field
+  // between them gets a negative length and stays empty. Two adjacent ';' give a length
+  // of 0, which cuts the rest of the line, line feed included; records written so have
+  // always been read that way.
+  const int32_t p1 = FindCharPos(first, ';', 1);
+  const int32_t p2 = FindCharPos(first, ';', 2);
+  SubString(first, p1 + 1, p2 - p1 - 1, record->section);
+
+  const int32_t q1 = FindCharPos(second, ';', 1);
+  const int32_t q2 = FindCharPos(second, ';', 2);
+  const int32_t n = FindCharPos(second, '\n', 1);
+  if (q1 >= 0) {
+    // With q1 = 0 the cut takes the whole line, which begins with ';' and reads as 0.
+    std::string numberText;
+    SubString(second, 0, q1, numberText);
+    record->number = ParseDecimal(numberText);
+    record->hasNumber = true;
+  }
+  SubString(second, q1 + 1, q2 - q1 - 1, record->key);
+  // A line without a line feed (cut off by the limit, or the file's last line) gives a
+  // negative length: the value stays empty.
+  SubString(second, q2 + 1, n - q2 - 1, record->value);
+  return true;
+}
+
+std::string FindSysValue(std::FILE* file, std::string_view section, std::string_view key,
+                         int32_t number) {
+  SysRecordReader reader(file);
+  SysRecord record;
+  while (reader.Next(&record)) {
+    if (TextEquals(record.section, section) || TextEquals(record.key, key) ||
+        (record.hasNumber && record.number == number)) {
+      return DecryptHexValue(record.value, kConfigKey);
+    }
+  }
+  return std::string();
+}
+
+void GetSysIniValue(std::string_view section, std::string_view key, int32_t number,
+                    const std::string& fileName) {
+  SecureWipe(&runState.sysValue);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) return;
+  runState.sysValue = FindSysValue(file.get(), section, key, number);
+}

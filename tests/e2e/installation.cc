@@ -1,0 +1,61 @@
+// Building temporary installations for the end-to-end tests.
+#include "e2e/installation.h"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include "sysconfig/value_cipher.h"
+
+#ifndef KERBOLIN_EXE
+#error "KERBOLIN_EXE must name the program under test"
+#endif
+
+std::string SampleDatabaseSql(const std::string& backend) {
+  return ReadFile(std::filesystem::path(KERBOLIN_TEST_DATA_DIR) / ("sample_" + backend + ".sql"));
+}
+
+Installation::Installation() { std::filesystem::create_directories(workDir()); }
+
+void Installation::WriteSysConfig(const std::vector<std::pair<std::string, std::string>>& settings,
+                                  const std::string& lineEnd) {
+  std::string text;
+  int number = 1;
+  for (const auto& [key, value] : settings) {
+    text += "[PELLACORD];DATENBANK;" + lineEnd;
+    text +=
+        std::to_string(number++) + ";" + key + ";" + EncryptHexValue(value, kConfigKey) + lineEnd;
+  }
+  WriteFile(sysConfigPath(), text);
+}
+
+void Installation::WriteSqliteConfig(const std::string& dbFile, const std::string& schemaStored,
+                                     const std::string& dbSystem) {
+  WriteSysConfig({{"NET8", "sqlite:" + dbFile},
+                  {"SCHEMA", schemaStored},
+                  {"LOGIN", "kerbolin"},
+                  {"PASS", "geheim"},
+                  {"DB_SYSTEM", dbSystem}});
+}
+
+void Installation::WriteQueryFile(const std::string& text, const std::string& dbSystem) {
+  WriteFile(workDir() / ("Kerbolin." + dbSystem + ".INI"), text);
+}
+
+void Installation::CreateDatabase(const std::string& sql, const std::string& dbFile) {
+  sqlite3* db = nullptr;
+  std::string path = (workDir() / dbFile).string();
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error("sqlite open");
+  char* error = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  if (rc != SQLITE_OK) throw std::runtime_error("sqlite exec: " + message);
+}
+
+ProcessResult Installation::Run(const std::vector<std::string>& args) const {
+  return RunProgram(KERBOLIN_EXE, args, workDir());
+}
+
+int PosixExitStatus(int result) { return result & 0xFF; }

@@ -1,0 +1,51 @@
+// A small installation in a temporary folder, laid out as the tool expects it:
+//     <root>/Files/Pellacord.Ini       the system configuration file
+//     <root>/jobs/run/                 the working directory of a run
+//     <root>/jobs/run/Kerbolin.<tag>.INI and the SQLite database file
+#ifndef KERBOLIN_TESTS_E2E_INSTALLATION_H_
+#define KERBOLIN_TESTS_E2E_INSTALLATION_H_
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "test_support.h"
+
+class Installation {
+ public:
+  Installation();
+
+  const std::filesystem::path& root() const { return dir_.path(); }
+  std::filesystem::path workDir() const { return root() / "jobs" / "run"; }
+  std::filesystem::path sysConfigPath() const { return root() / "Files" / "Pellacord.Ini"; }
+
+  // Writes the system configuration file with one record per setting (key, plaintext),
+  // each encrypted as the tool expects; records never fit by an empty section or number 0.
+  void WriteSysConfig(const std::vector<std::pair<std::string, std::string>>& settings,
+                      const std::string& lineEnd = "\n");
+
+  // The usual settings for a SQLite database file `dbFile` in the working directory.
+  void WriteSqliteConfig(const std::string& dbFile = "firma.db",
+                         const std::string& schemaStored = "FIRMA.",
+                         const std::string& dbSystem = "TEST");
+
+  void WriteQueryFile(const std::string& text, const std::string& dbSystem = "TEST");
+
+  // Creates the SQLite database `dbFile` in the working directory from `sql`.
+  void CreateDatabase(const std::string& sql, const std::string& dbFile = "firma.db");
+
+  ProcessResult Run(const std::vector<std::string>& args) const;
+
+ private:
+  TempDir dir_;
+};
+
+// The sample data most end-to-end tests query, in the dialect of `backend` ("sqlite" or
+// "postgres").
+std::string SampleDatabaseSql(const std::string& backend = "sqlite");
+
+// The exit status as a POSIX parent sees it: the low 8 bits of the tool's result.
+int PosixExitStatus(int result);
+
+#endif  // KERBOLIN_TESTS_E2E_INSTALLATION_H_

@@ -9,6 +9,7 @@
 #include "driver/exit_status.h"
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
+#include "output/bat_file.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
@@ -39,15 +40,6 @@ int ReportTooLong() {
   return kExitUnusableSection;
 }
 
-// A field name becomes a variable name in "set NAME=value": an equals sign would move the
-// border between name and value, and control characters cannot stand on the line.
-bool IsUsableFieldName(const std::string& name) {
-  for (unsigned char c : name) {
-    if (c == '=' || c < 0x20 || c == 0x7F) return false;
-  }
-  return true;
-}
-
 // Reads the FELD or FTYP family into `entries`. Returns 0, or 3 after reporting a field
 // table that the run cannot carry.
 int ReadTextFamily(const ProfileSection& section, const char* prefix,
@@ -63,7 +55,7 @@ int ReadTextFamily(const ProfileSection& section, const char* prefix,
                   kMaxFields);
       return kExitUnusableSection;
     }
-    if (isNameFamily && !IsUsableFieldName(value)) {
+    if (isNameFamily && !CanNameVariable(value)) {
       std::printf("Ungueltiger Feldname in %s%02d: '%s'\n", prefix, n, value.c_str());
       return kExitUnusableSection;
     }
@@ -83,7 +75,12 @@ bool SubstitutePlaceholder(std::string& statement, std::string_view replacement,
   for (;;) {
     size_t at = statement.find(kPlaceholder, searchFrom);
     if (at == std::string::npos) return statement.size() <= maxChars;
-    if (statement.size() - placeholderLength + replacement.size() > maxChars) return false;
+    // A longer value grows the text with every placeholder, so once over the limit it stays
+    // over; a shorter one may still bring an over-long text below it.
+    if (replacement.size() > placeholderLength &&
+        statement.size() - placeholderLength + replacement.size() > maxChars) {
+      return false;
+    }
     statement.replace(at, placeholderLength, replacement);
     searchFrom = at + replacement.size();
   }

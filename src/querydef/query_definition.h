@@ -15,8 +15,9 @@ inline constexpr char kPlaceholder[] = "$parm01";
 std::string QueryFilePath(const std::string& dbSystem);
 
 // Replaces every "$parm01" in `statement`, left to right, by `replacement`; an inserted
-// value is never searched again. Returns false, with `statement` unusable, as soon as the
-// text would grow beyond `maxChars` characters.
+// value is never searched again. Returns whether the result has at most `maxChars`
+// characters; a value longer than the placeholder stops the work as soon as the text grows
+// beyond them, leaving `statement` unusable.
 bool SubstitutePlaceholder(std::string& statement, std::string_view replacement, size_t maxChars);
 
 // Reads section `sectionName` of the query definition file of `runState.dbSystem` into

@@ -42,6 +42,18 @@ TEST(SubstitutePlaceholderTest, StopsAtTheLimit) {
   EXPECT_LT(statement.size(), 200000u);
 }
 
+// Found by fuzzing: a text over the limit that substitution brings below it was refused,
+// because the limit was tested before every replacement, also when the text shrank.
+TEST(SubstitutePlaceholderTest, ShrinkingSubstitutionIsJudgedByItsResult) {
+  std::string statement = "$parm01$parm01da$pa$parm01$parm01rm00";
+  EXPECT_TRUE(SubstitutePlaceholder(statement, "", 16));
+  EXPECT_EQ(statement, "da$parm00");
+  statement = "$parm01$parm01$parm01";
+  EXPECT_TRUE(SubstitutePlaceholder(statement, "1234567", 21));
+  statement = "$parm01$parm01$parm01";
+  EXPECT_FALSE(SubstitutePlaceholder(statement, "12", 5));
+}
+
 // Runs GetIniValues on a query file written into a temporary working directory.
 class GetIniValuesTest : public ::testing::Test {
  protected:

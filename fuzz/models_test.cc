@@ -1,0 +1,65 @@
+// The fuzz targets' second opinions are only as good as the models behind them: each model
+// is held here to answers known from the real command interpreter and profile API.
+#include <gtest/gtest.h>
+
+#include "profile_corpus.h"
+#include "profile_reference.h"
+#include "set_line_model.h"
+
+namespace {
+
+TEST(SetLineModelTest, ReadsAssignmentsAsTheInterpreterDoes) {
+  struct Case {
+    const char* line;
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"set NAME=Mueller ^& Soehne", "NAME", "Mueller & Soehne"},
+      {"set CODE=50%%", "CODE", "50%"},
+      {"set A=^^^(x^)^\"", "A", "^(x)\""},
+      {"set A=\"a&b^c\"", "A", "\"a&b^c\""},  // inside quotes nothing is special
+      {"set A=\"a\"^&b", "A", "\"a\"&b"},
+      {"set A B=c d  ", "A B", "c d  "},
+      {"set A==b=", "A", "=b="},
+      {"set A=", "A", ""},
+      {"set A=!x!", "A", "!x!"},
+  };
+  for (const Case& c : cases) {
+    SetLineReading reading = ReadSetLine(c.line);
+    EXPECT_TRUE(reading.assigns) << c.line << ": " << reading.why;
+    EXPECT_EQ(reading.name, c.name) << c.line;
+    EXPECT_EQ(reading.value, c.value) << c.line;
+  }
+}
+
+TEST(SetLineModelTest, RefusesLinesThatDoMoreOrOtherThanAssign) {
+  for (const char* line : {
+           "set A=50%",      // expands an argument or variable
+           "set A=%PATH%",   //
+           "set A=x&del y",  // a second command
+           "set A=x>f",      // redirection
+           "set A=(x)",      // block parentheses
+           "set A=x^",       // joins the next line
+           "set /A=1",       // arithmetic switch
+           "set /P=x",       // prompt switch
+           "set \"A=1\"",    // quoted form, cut at the last quote
+           "set ;A=1",       // separator before the name
+           "set  A=1",       //
+           "set A",          // lists variables
+           "echo A=1",       //
+       }) {
+    EXPECT_FALSE(ReadSetLine(line).assigns) << line;
+  }
+}
+
+TEST(ProfileReferenceTest, AnswersTheCorpusLikeTheProfileApi) {
+  for (size_t i = 0; i < kProfileCorpusSize; ++i) {
+    const ProfileCase& c = kProfileCorpus[i];
+    ProfileAnswer answer = ReferenceProfileLookup(c.fileText, c.section, c.key, c.bufferSize);
+    EXPECT_EQ(answer.value, c.expected) << "row " << i << ": " << c.why;
+  }
+  EXPECT_TRUE(ReferenceProfileLookup("[s]\n", "S", "K", 10).sectionFound);
+  EXPECT_FALSE(ReferenceProfileLookup("[s]\n", "t", "K", 10).sectionFound);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "output/bat_file.h"
 #include "output/field_format.h"
 #include "platform/paths.h"
+#include "platform/std_streams.h"
 #include "querydef/query_definition.h"
 #include "sysconfig/record_file.h"
 
@@ -48,6 +49,7 @@ void TakeBoundedSetting(std::string& destination, size_t dropLast) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  GuardStandardStreams();
   if (argc < 5) {
     PrintBanner();
     PrintUsage();

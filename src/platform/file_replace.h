@@ -8,6 +8,7 @@
 // Writes `bytes` to a new temporary file in the folder of `path`, flushes it to the disk and
 // renames it over `path`. Returns true on success. On failure returns false, leaves `path`
 // as it was, removes the temporary file and puts the system's reason into `errorText`.
+// An existing `path` that is not a regular file, or that the user may not write, fails.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* errorText);
 
 #endif  // KERBOLIN_PLATFORM_FILE_REPLACE_H_

@@ -33,6 +33,20 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes,
                          std::string* errorText) {
+  // Only a regular file is replaced. A rename over a device, a pipe or a socket would put a
+  // plain file in its place (as root, /dev/null itself). A file the user may not write
+  // stays as it is, as it would if it were written in place.
+  struct stat existing;
+  if (stat(path.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode)) {
+      *errorText = path + " is not a regular file";
+      return false;
+    }
+    if (access(path.c_str(), W_OK) != 0) {
+      return Fail("cannot write " + path, errorText);
+    }
+  }
+
   std::string tempPath = path + ".kbtmp.XXXXXX";
   int fd = mkstemp(tempPath.data());
   if (fd < 0) return Fail("cannot create " + tempPath, errorText);

@@ -3,6 +3,9 @@
 
 #include "db/db_backend.h"
 #include "db/sqlca.h"
+#ifdef KERBOLIN_WITH_ODBC
+#include "db/odbc_backend.h"
+#endif
 #ifdef KERBOLIN_WITH_SQLITE
 #include "db/sqlite_backend.h"
 #endif
@@ -20,6 +23,12 @@ struct BackendEntry {
 constexpr BackendEntry kBackends[] = {
 #ifdef KERBOLIN_WITH_SQLITE
     {"sqlite:", OpenSqliteConnection},
+#endif
+#ifdef KERBOLIN_WITH_ODBC
+    // A name without a prefix of its own is a data source name: installations whose NET8
+    // names a server keep working once a data source of that name is set up.
+    {"odbc:", OpenOdbcConnection},
+    {"", OpenOdbcConnection},
 #endif
     {"", nullptr},  // keeps the table non-empty in every build
 };

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "sysconfig/value_cipher.h"
@@ -38,6 +39,22 @@ void Installation::WriteSqliteConfig(const std::string& dbFile, const std::strin
                   {"DB_SYSTEM", dbSystem}});
 }
 
+bool Installation::SetUpSampleBackend(const std::string& backend) {
+  if (backend == "sqlite") {
+    CreateDatabase(SampleDatabaseSql("sqlite"));
+    WriteSqliteConfig();
+    return true;
+  }
+  const char* dsn = std::getenv("KERBOLIN_TEST_PG_DSN");
+  if (dsn == nullptr) return false;
+  WriteSysConfig({{"NET8", dsn},
+                  {"SCHEMA", "FIRMA."},
+                  {"LOGIN", std::getenv("KERBOLIN_TEST_PG_USER")},
+                  {"PASS", std::getenv("KERBOLIN_TEST_PG_PASS")},
+                  {"DB_SYSTEM", "TEST"}});
+  return true;
+}
+
 void Installation::WriteQueryFile(const std::string& text, const std::string& dbSystem) {
   WriteFile(workDir() / ("Kerbolin." + dbSystem + ".INI"), text);
 }
@@ -56,6 +73,14 @@ void Installation::CreateDatabase(const std::string& sql, const std::string& dbF
 
 ProcessResult Installation::Run(const std::vector<std::string>& args) const {
   return RunProgram(KERBOLIN_EXE, args, workDir());
+}
+
+std::vector<std::string> TestBackends() {
+  std::vector<std::string> backends = {"sqlite"};
+#ifdef KERBOLIN_WITH_ODBC
+  backends.push_back("postgres");
+#endif
+  return backends;
 }
 
 int PosixExitStatus(int result) { return result & 0xFF; }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Kerbolin and runs every test. Installs what a fresh Debian machine lacks first,
-# and starts a throwaway PostgreSQL server on loopback for the ODBC tests.
+# and starts throwaway PostgreSQL and MariaDB servers on loopback for the ODBC tests.
 #   scripts/test.sh                      build in ./build and run the tests
 #   BUILD_DIR=b SANITIZE=address,undefined scripts/test.sh
 #                                        the same with sanitizers, in another folder
@@ -8,9 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 source scripts/lib/postgres.sh
+source scripts/lib/mariadb.sh
 
 EnsurePackages cmake g++ make pkg-config libgtest-dev libsqlite3-dev sqlite3 \
-  unixodbc unixodbc-dev odbc-postgresql libsqliteodbc postgresql
+  unixodbc unixodbc-dev odbc-postgresql libsqliteodbc postgresql mariadb-server \
+  mariadb-client odbc-mariadb
 
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
@@ -18,8 +20,9 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
 cmake --build "$build_dir" -j"$(nproc)"
 
 pg_dir=$(mktemp -d /tmp/kerbolin-pg.XXXXXX)
-trap 'StopTestPostgres; rm -rf "$pg_dir"' EXIT
+trap 'StopTestMariadb; StopTestPostgres; rm -rf "$pg_dir"' EXIT
 StartTestPostgres "$pg_dir"
+StartTestMariadb "$pg_dir/mariadb"
 export KERBOLIN_TEST_SQLITE_ODBC_DRIVER
 KERBOLIN_TEST_SQLITE_ODBC_DRIVER=$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/null | head -n 1)
 

@@ -45,12 +45,16 @@ bool Installation::SetUpSampleBackend(const std::string& backend) {
     WriteSqliteConfig();
     return true;
   }
-  const char* dsn = std::getenv("KERBOLIN_TEST_PG_DSN");
-  if (dsn == nullptr) return false;
+  // The servers scripts/test.sh starts: their data source, user and password.
+  const std::string prefix = backend == "postgres" ? "KERBOLIN_TEST_PG_" : "KERBOLIN_TEST_MARIADB_";
+  const char* dsn = std::getenv((prefix + "DSN").c_str());
+  const char* user = std::getenv((prefix + "USER").c_str());
+  const char* pass = std::getenv((prefix + "PASS").c_str());
+  if (dsn == nullptr || user == nullptr || pass == nullptr) return false;
   WriteSysConfig({{"NET8", dsn},
                   {"SCHEMA", "FIRMA."},
-                  {"LOGIN", std::getenv("KERBOLIN_TEST_PG_USER")},
-                  {"PASS", std::getenv("KERBOLIN_TEST_PG_PASS")},
+                  {"LOGIN", user},
+                  {"PASS", pass},
                   {"DB_SYSTEM", "TEST"}});
   return true;
 }
@@ -79,6 +83,7 @@ std::vector<std::string> TestBackends() {
   std::vector<std::string> backends = {"sqlite"};
 #ifdef KERBOLIN_WITH_ODBC
   backends.push_back("postgres");
+  backends.push_back("mariadb");
 #endif
   return backends;
 }

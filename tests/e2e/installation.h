@@ -30,8 +30,8 @@ class Installation {
                          const std::string& schemaStored = "FIRMA.",
                          const std::string& dbSystem = "TEST");
 
-  // Sets up the sample database on `backend` ("sqlite", or "postgres" for the test server
-  // that scripts/test.sh starts) and the configuration that reaches it. Returns false when
+  // Sets up the sample database on `backend` ("sqlite", or "postgres" or "mariadb" for the
+  // test servers that scripts/test.sh starts) and the configuration that reaches it. Returns false when
   // that backend is not available here.
   bool SetUpSampleBackend(const std::string& backend);
 
@@ -50,8 +50,9 @@ class Installation {
 // "postgres").
 std::string SampleDatabaseSql(const std::string& backend = "sqlite");
 
-// The backends the shared end-to-end suites run on: SQLite always, PostgreSQL through ODBC
-// when the test server is up (scripts/test.sh starts it; under CI its absence is a failure).
+// The backends the shared end-to-end suites run on: SQLite always, PostgreSQL and MariaDB
+// through ODBC when their test servers are up (scripts/test.sh starts them; under CI their
+// absence is a failure).
 std::vector<std::string> TestBackends();
 
 // The exit status as a POSIX parent sees it: the low 8 bits of the tool's result.

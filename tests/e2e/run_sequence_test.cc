@@ -353,6 +353,7 @@ struct QueryFailureCase {
   const char* statement;
   int sqliteStatus;
   int postgresStatus;
+  int mariadbStatus;
   const char* message;  // the output before the status
 };
 
@@ -367,7 +368,9 @@ TEST_P(QueryFailureTest, EndsWithTheDatabaseStatus) {
   REQUIRE_BACKEND(install, backend);
   install.WriteQueryFile(std::string("[Q]\nSQL001=") + c.statement + "\nFELD01=A\nFTYP01=CHAR\n");
   WriteFile(install.workDir() / "out.bat", "old");
-  const int status = backend == "sqlite" ? c.sqliteStatus : c.postgresStatus;
+  const int status = backend == "sqlite"     ? c.sqliteStatus
+                     : backend == "postgres" ? c.postgresStatus
+                                             : c.mariadbStatus;
   ProcessResult plain = install.Run({"Q", "out.bat", "Dummy", "1"});
   EXPECT_EQ(plain.exitStatus, PosixExitStatus(status));
   EXPECT_EQ(plain.output, std::string(c.message) + std::to_string(status) + "\n") << plain.errors;
@@ -389,14 +392,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::ValuesIn(TestBackends()),
         ::testing::Values(QueryFailureCase{"MissingTable", "SELECT a FROM nirgends", -20001, -942,
-                                           "Fehler beim CursorOpen. RC =  "},
+                                           -1146, "Fehler beim CursorOpen. RC =  "},
                           QueryFailureCase{"SyntaxError", "SELEC a FROM customers", -20001, -900,
-                                           "Fehler beim CursorOpen. RC =  "},
+                                           -1064, "Fehler beim CursorOpen. RC =  "},
                           QueryFailureCase{"WritingStatement", "DELETE FROM customers", -20008,
-                                           -16000, "Fehler beim CursorOpen. RC =  "},
+                                           -16000, -1792, "Fehler beim CursorOpen. RC =  "},
                           QueryFailureCase{"ValueOver100Characters", k101Characters.c_str(), -1406,
-                                           -1406, "Fehler beim SQL_Fetch_XTab Befehl, RC= "},
-                          QueryFailureCase{"ThirtyOneItems", k31Items.c_str(), -1007, -1007,
+                                           -1406, -1406, "Fehler beim SQL_Fetch_XTab Befehl, RC= "},
+                          QueryFailureCase{"ThirtyOneItems", k31Items.c_str(), -1007, -1007, -1007,
                                            "Fehler beim SQL_Fetch_XTab Befehl, RC= "})),
     [](const auto& param) {
       return std::get<0>(param.param) + "_" + std::get<1>(param.param).name;

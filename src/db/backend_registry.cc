@@ -1,4 +1,4 @@
-// Choosing the backend for a service name by its prefix, and splitting connect texts.
+// Choosing the backend for a service name by its prefix.
 #include <string_view>
 
 #include "db/db_backend.h"
@@ -34,21 +34,6 @@ constexpr BackendEntry kBackends[] = {
 };
 
 }  // namespace
-
-ConnectTarget SplitConnectText(const std::string& connectText) {
-  ConnectTarget target;
-  size_t slash = connectText.find('/');
-  size_t at = connectText.rfind('@');
-  std::string credentials = connectText;
-  if (at != std::string::npos && (slash == std::string::npos || at > slash)) {
-    target.service = connectText.substr(at + 1);
-    credentials = connectText.substr(0, at);
-  }
-  size_t split = credentials.find('/');
-  target.user = credentials.substr(0, split);
-  if (split != std::string::npos) target.password = credentials.substr(split + 1);
-  return target;
-}
 
 int32_t OpenDbConnection(const ConnectTarget& target, std::unique_ptr<DbConnection>* connection,
                          std::string* errorText) {

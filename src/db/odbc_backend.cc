@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "db/sqlca.h"
 #include "db/sqlhlp.h"
@@ -93,16 +92,6 @@ int32_t OdbcError(const OdbcHandle& handle, std::string* text) {
   return status;
 }
 
-// Whether `statement` starts with the schema statement, in any letter case; gives the name.
-bool IsSchemaStatement(const std::string& statement, std::string* schema) {
-  const size_t prefixLength = std::strlen(kSchemaStatement);
-  if (statement.size() < prefixLength) return false;
-  std::string head = statement.substr(0, prefixLength);
-  if (StrUpper(head) != kSchemaStatement) return false;
-  *schema = statement.substr(prefixLength);
-  return true;
-}
-
 std::string Upper(std::string text) { return StrUpper(text); }
 
 class OdbcConnection : public DbConnection {
@@ -165,7 +154,7 @@ class OdbcConnection : public DbConnection {
 
   int32_t ExecuteSchemaStatement(const std::string& statement) override {
     std::string schema;
-    if (!IsSchemaStatement(statement, &schema)) return ExecuteDirect(statement);
+    if (!ParseSchemaStatement(statement, &schema)) return ExecuteDirect(statement);
     const std::string dbms = Upper(dbmsName_);
     if (dbms.find("POSTGRES") != std::string::npos) {
       // search_path takes names that do not exist; current_schema() then reads NULL.
@@ -175,18 +164,16 @@ class OdbcConnection : public DbConnection {
       if (int32_t status = QueryOneText("SELECT current_schema()", &current, &isNull)) {
         return status;
       }
-      if (isNull) return Fail(kSqlUnknownSchema, "unbekanntes Schema '" + schema + "'");
+      if (isNull) return FailUnknownSchema(schema);
       return kSqlOk;
     }
     if (dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos) {
       return ExecuteDirect("USE " + schema);
     }
     if (dbms.find("SQLITE") != std::string::npos) {
-      std::string file = std::filesystem::path(GetInfoText(SQL_DATABASE_NAME)).stem().string();
-      if (Upper(schema) == "MAIN" || (!file.empty() && Upper(schema) == Upper(file))) {
-        return kSqlOk;
-      }
-      return Fail(kSqlUnknownSchema, "unbekanntes Schema '" + schema + "'");
+      return IsDatabaseFileSchema(schema, GetInfoText(SQL_DATABASE_NAME))
+                 ? kSqlOk
+                 : FailUnknownSchema(schema);
     }
     return ExecuteDirect(statement);
   }
@@ -225,10 +212,7 @@ class OdbcConnection : public DbConnection {
 
   int32_t FetchRow(const SelectDescriptor& descriptor) override {
     if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
-    if (descriptor.N < 0) {
-      return Fail(kSqlTooManyItems,
-                  "mehr als " + std::to_string(kMaxFields) + " Elemente in der Select-Liste");
-    }
+    if (descriptor.N < 0) return FailTooManyItems();
     SQLSMALLINT columns = 0;
     SQLNumResultCols(statement_.get(), &columns);
     const int items = std::min<int>({descriptor.N, columns, kMaxFields});
@@ -244,18 +228,13 @@ class OdbcConnection : public DbConnection {
     if (!Succeeded(rc)) return Failure(statement_);
     int32_t status = kSqlOk;
     for (int i = 0; i < items; ++i) {
-      char* slot = descriptor.V[i];
-      const size_t slotSize = std::min<size_t>(static_cast<size_t>(descriptor.L[i]), kSlotBytes);
-      if (slot == nullptr) continue;
-      std::memset(slot, ' ', slotSize);
-      if (indicators_[i] == SQL_NULL_DATA) continue;
-      size_t length = std::strlen(buffers_[i]);
-      if (indicators_[i] == SQL_NO_TOTAL || indicators_[i] > static_cast<SQLLEN>(slotSize)) {
-        status =
-            Fail(kSqlValueTooLong, "Wert von Element " + std::to_string(i + 1) + " laenger als " +
-                                       std::to_string(slotSize) + " Zeichen");
+      const char* text = indicators_[i] == SQL_NULL_DATA ? nullptr : buffers_[i];
+      size_t length = text ? std::strlen(text) : 0;
+      // The driver cut a longer value to the buffer; the indicator tells its real length.
+      if (text && (indicators_[i] == SQL_NO_TOTAL || indicators_[i] > SQLLEN{kSlotBytes})) {
+        length = kSlotBytes + 1;
       }
-      std::memcpy(slot, buffers_[i], std::min(length, slotSize));
+      if (int32_t itemStatus = StoreItem(descriptor, i, text, length)) status = itemStatus;
     }
     return status;
   }

@@ -20,6 +20,9 @@ enum ExitStatus {
   kExitNoSysConfig = 99,
   // No database session: the connect or the schema statement failed.
   kExitNoSession = -1,
+  // The database did not answer within the watchdog's time (the status of a call the
+  // database cancelled; 11 on POSIX).
+  kExitDatabaseDeadline = -1013,
 };
 
 #endif  // KERBOLIN_DRIVER_EXIT_STATUS_H_

@@ -11,12 +11,18 @@
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
 #include "driver/usage.h"
+#include "driver/watchdog.h"
 #include "output/bat_file.h"
 #include "output/field_format.h"
 #include "platform/paths.h"
 #include "platform/std_streams.h"
 #include "querydef/query_definition.h"
 #include "sysconfig/record_file.h"
+
+// The watchdog's time for the database work; a test build of the program sets a short one.
+#ifndef KERBOLIN_DATABASE_DEADLINE_SECONDS
+#define KERBOLIN_DATABASE_DEADLINE_SECONDS kDatabaseDeadlineSeconds
+#endif
 
 namespace {
 
@@ -83,6 +89,7 @@ int main(int argc, char** argv) {
   GetSysIniValue("", "DB_SYSTEM", 0, kSysConfigPath);
   runState.dbSystem = runState.sysValue;
 
+  StartWatchdog(KERBOLIN_DATABASE_DEADLINE_SECONDS);
   int32_t status = dbConnect(runState.login, runState.pass, runState.net8, runState.schema);
   if (status != kSqlOk) {
     std::printf("dbConnect fehlgeschlagen \n");
@@ -114,6 +121,7 @@ int main(int argc, char** argv) {
   }
   FormatFields();
   CursorClose();
+  StopWatchdog();
   if (int result = WriteBatFile()) return result;
 
   std::printf("Kerbolin: Fertig.\n");

@@ -28,6 +28,15 @@ KERBOLIN_TEST_SQLITE_ODBC_DRIVER=$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/n
 
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 
+# Faults of a database server: a PostgreSQL server of their own, which these tests stop,
+# freeze and kill, so they run alone.
+(
+  trap 'StopTestPostgres' EXIT
+  PG_TEST_PORT=55435 StartTestPostgres "$pg_dir/faults"
+  KERBOLIN_TEST_PG_FAULTS=1 "$build_dir/tests/kerbolin_faults" \
+    --gtest_filter='PostgresFaultTest.*' --gtest_brief=1
+)
+
 # A server that is down must be a failed connect, not a hang.
 StopTestPostgres
 KERBOLIN_TEST_PG_STOPPED=1 "$build_dir/tests/kerbolin_e2e" \

@@ -103,7 +103,8 @@ FaultResult RunWithFault(const Installation& install, const std::vector<std::str
                                     std::chrono::duration<double>(options.deadlineSeconds));
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) RunChild(KERBOLIN_EXE, args, install.workDir(), errorFile, outPipe, options);
+  const std::string program = options.program.empty() ? KERBOLIN_EXE : options.program;
+  if (child == 0) RunChild(program, args, install.workDir(), errorFile, outPipe, options);
   close(outPipe[1]);
 
   FaultResult result;

@@ -26,6 +26,8 @@ struct FaultOptions {
   long fileSizeLimit = -1;
   // A run still going after this long is killed and reported as hung.
   double deadlineSeconds = 60;
+  // The program to run; empty for the program under test.
+  std::string program;
 };
 
 struct FaultResult {

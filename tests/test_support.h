@@ -29,7 +29,9 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
 
 struct ProcessResult {
-  int exitStatus = -1000;  // low 8 bits of the status, or -1000 when it did not exit normally
+  // POSIX: the low 8 bits of the status, or -1000 when it did not exit normally.
+  // Windows: the whole 32-bit exit code, as a job's %ERRORLEVEL% shows it.
+  int exitStatus = -1000;
   std::string output;      // standard output
   std::string errors;      // standard error
 };

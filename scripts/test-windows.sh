@@ -10,6 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 
+# A step's header, with the seconds the script has run so far.
+Step() { echo "== [${SECONDS}s] $*"; }
+
 with_32bit=${WINDOWS_32BIT:-1}
 packages=(cmake make googletest g++-mingw-w64-x86-64-posix wine wine64
   libodbc2 libodbcinst2 libsqliteodbc)
@@ -21,6 +24,7 @@ if [ "$with_32bit" = 1 ]; then
   packages+=(g++-mingw-w64-i686-posix wine32:i386 libodbc2:i386 libodbcinst2:i386
     libsqliteodbc:i386)
 fi
+Step "packages"
 EnsurePackages "${packages[@]}"
 
 builds=(win64:x86_64)
@@ -28,7 +32,7 @@ builds=(win64:x86_64)
 for build in "${builds[@]}"; do
   name=${build%%:*}
   arch=${build#*:}
-  echo "== build-$name: Kerbolin.exe for $arch"
+  Step "build-$name: Kerbolin.exe for $arch"
   cmake -S . -B "build-$name" -DCMAKE_TOOLCHAIN_FILE="cmake/mingw-w64-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DKERBOLIN_WITH_SQLITE=OFF >/dev/null
   cmake --build "build-$name" -j"$(nproc)"
@@ -51,12 +55,13 @@ unset DISPLAY
 rm -rf "$WINEPREFIX"
 mkdir -p "$(dirname "$WINEPREFIX")"
 trap 'wineserver -k 2>/dev/null || true' EXIT
-echo "== Wine prefix $WINEPREFIX"
+Step "Wine prefix $WINEPREFIX"
 wineboot --init >/dev/null 2>&1
 wineserver -w
 
 for build in "${builds[@]}"; do
   name=${build%%:*}
-  echo "== tests of build-$name under Wine"
+  Step "tests of build-$name under Wine"
   ctest --test-dir "build-$name" --output-on-failure -j"$(nproc)"
 done
+Step "done"

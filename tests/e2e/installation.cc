@@ -58,4 +58,13 @@ ProcessResult Installation::Run(const std::vector<std::string>& args) const {
   return RunProgram(KERBOLIN_EXE, args, workDir());
 }
 
+ProcessResult Installation::RunConfig(const std::vector<std::string>& args,
+                                      const std::string& input) const {
+  return RunProgram(KERBOLIN_CONFIG_EXE, args, workDir(), input);
+}
+
+ProcessResult Installation::RunShell(const std::string& script) const {
+  return RunProgram("/bin/sh", {"-c", script}, workDir());
+}
+
 int PosixExitStatus(int result) { return result & 0xFF; }

@@ -7,8 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 
-# The same packages and build folder as scripts/test.sh, so that the tests build on this.
-EnsurePackages cmake g++ make pkg-config libgtest-dev libsqlite3-dev sqlite3
+# What the build needs (the database servers of scripts/test.sh are for the tests alone);
+# the build folder and its options are those of scripts/test.sh, which builds on this.
+EnsurePackages cmake g++ make pkg-config libgtest-dev libsqlite3-dev sqlite3 unixodbc-dev
 
 build_dir=${BUILD_DIR:-build}
 demo_dir=${DEMO_DIR:-$build_dir/demo}

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 
 # dpkg-dev brings dpkg-shlibdeps, which finds the library packages the programs need.
-EnsurePackages cmake g++ make pkg-config libgtest-dev libsqlite3-dev sqlite3 dpkg-dev
+EnsurePackages cmake g++ make pkg-config libgtest-dev libsqlite3-dev sqlite3 unixodbc-dev \
+  dpkg-dev
 
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \

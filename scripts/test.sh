@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
-# Builds Kerbolin and runs every test. Installs what a fresh Debian machine lacks first.
+# Builds Kerbolin and runs every test. Installs what a fresh Debian machine lacks first,
+# and starts throwaway PostgreSQL and MariaDB servers on loopback for the ODBC tests.
 #   scripts/test.sh                      build in ./build and run the tests
 #   BUILD_DIR=b SANITIZE=address,undefined scripts/test.sh
 #                                        the same with sanitizers, in another folder
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
+source scripts/lib/postgres.sh
+source scripts/lib/mariadb.sh
 
-EnsurePackages cmake g++ make pkg-config libgtest-dev libsqlite3-dev sqlite3
+EnsurePackages cmake g++ make pkg-config libgtest-dev libsqlite3-dev sqlite3 \
+  unixodbc unixodbc-dev odbc-postgresql libsqliteodbc postgresql mariadb-server \
+  mariadb-client odbc-mariadb
 
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
   -DKERBOLIN_SANITIZE="${SANITIZE:-}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
+
+pg_dir=$(mktemp -d /tmp/kerbolin-pg.XXXXXX)
+trap 'StopTestMariadb; StopTestPostgres; rm -rf "$pg_dir"' EXIT
+StartTestPostgres "$pg_dir"
+StartTestMariadb "$pg_dir/mariadb"
+export KERBOLIN_TEST_SQLITE_ODBC_DRIVER
+KERBOLIN_TEST_SQLITE_ODBC_DRIVER=$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/null | head -n 1)
+
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+
+# A server that is down must be a failed connect, not a hang.
+StopTestPostgres
+KERBOLIN_TEST_PG_STOPPED=1 "$build_dir/tests/kerbolin_e2e" \
+  --gtest_filter='OdbcStoppedServerTest.*' --gtest_brief=1

@@ -1,8 +1,11 @@
-// Choosing the backend for a service name by its prefix, and splitting connect texts.
+// Choosing the backend for a service name by its prefix.
 #include <string_view>
 
 #include "db/db_backend.h"
 #include "db/sqlca.h"
+#ifdef KERBOLIN_WITH_ODBC
+#include "db/odbc_backend.h"
+#endif
 #ifdef KERBOLIN_WITH_SQLITE
 #include "db/sqlite_backend.h"
 #endif
@@ -21,25 +24,16 @@ constexpr BackendEntry kBackends[] = {
 #ifdef KERBOLIN_WITH_SQLITE
     {"sqlite:", OpenSqliteConnection},
 #endif
+#ifdef KERBOLIN_WITH_ODBC
+    // A name without a prefix of its own is a data source name: installations whose NET8
+    // names a server keep working once a data source of that name is set up.
+    {"odbc:", OpenOdbcConnection},
+    {"", OpenOdbcConnection},
+#endif
     {"", nullptr},  // keeps the table non-empty in every build
 };
 
 }  // namespace
-
-ConnectTarget SplitConnectText(const std::string& connectText) {
-  ConnectTarget target;
-  size_t slash = connectText.find('/');
-  size_t at = connectText.rfind('@');
-  std::string credentials = connectText;
-  if (at != std::string::npos && (slash == std::string::npos || at > slash)) {
-    target.service = connectText.substr(at + 1);
-    credentials = connectText.substr(0, at);
-  }
-  size_t split = credentials.find('/');
-  target.user = credentials.substr(0, split);
-  if (split != std::string::npos) target.password = credentials.substr(split + 1);
-  return target;
-}
 
 int32_t OpenDbConnection(const ConnectTarget& target, std::unique_ptr<DbConnection>* connection,
                          std::string* errorText) {

@@ -32,6 +32,14 @@ struct ConnectTarget {
 
 ConnectTarget SplitConnectText(const std::string& connectText);
 
+// Whether `statement` is the schema statement (its text in any letter case, then the
+// name); gives the name.
+bool ParseSchemaStatement(const std::string& statement, std::string* schema);
+
+// Whether `schema` names the one schema of a database file: MAIN, or the file's name
+// without its extension, in any letter case.
+bool IsDatabaseFileSchema(const std::string& schema, const std::string& databasePath);
+
 // One open database session. Every call returns a status (0 success, 100 no row on a fetch,
 // anything else a failure) and keeps the database's own text of the latest failure.
 class DbConnection {
@@ -66,6 +74,13 @@ class DbConnection {
     errorText_ = text;
     return status;
   }
+  int32_t FailUnknownSchema(const std::string& schema);
+  int32_t FailTooManyItems();
+
+  // Puts item `i`'s text of `length` bytes into its buffer, blank-filled behind it; a null
+  // `text` (a NULL value) gives blanks only. Returns 0, or kSqlValueTooLong when the text
+  // does not fit (the buffer then holds as much as fits).
+  int32_t StoreItem(const SelectDescriptor& descriptor, int i, const char* text, size_t length);
 
  private:
   std::string errorText_;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 #include "db/sqlca.h"
 #include "db/sqlhlp.h"
@@ -25,27 +24,15 @@ struct DatabaseDeleter {
 };
 using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseDeleter>;
 
-bool EqualsIgnoringCase(std::string a, std::string b) { return StrUpper(a) == StrUpper(b); }
-
-// The schema names the session knows: MAIN and the file's name without its extension.
-std::string SchemaNameOf(const std::string& path) {
-  return std::filesystem::path(path).stem().string();
-}
-
 class SqliteConnection : public DbConnection {
  public:
   SqliteConnection(DatabaseHandle db, std::string path)
       : db_(std::move(db)), path_(std::move(path)) {}
 
   int32_t ExecuteSchemaStatement(const std::string& statement) override {
-    const size_t prefixLength = std::strlen(kSchemaStatement);
-    if (statement.size() >= prefixLength &&
-        EqualsIgnoringCase(statement.substr(0, prefixLength), kSchemaStatement)) {
-      std::string name = statement.substr(prefixLength);
-      if (EqualsIgnoringCase(name, "MAIN") || EqualsIgnoringCase(name, SchemaNameOf(path_))) {
-        return kSqlOk;
-      }
-      return Fail(kSqlUnknownSchema, "unbekanntes Schema '" + name + "'");
+    std::string schema;
+    if (ParseSchemaStatement(statement, &schema)) {
+      return IsDatabaseFileSchema(schema, path_) ? kSqlOk : FailUnknownSchema(schema);
     }
     // Any other statement runs as it is, on the read-only file.
     int32_t status = PrepareQuery(statement);
@@ -95,31 +82,21 @@ class SqliteConnection : public DbConnection {
 
   int32_t FetchRow(const SelectDescriptor& descriptor) override {
     if (statement_ == nullptr) return NoStatement();
-    if (descriptor.N < 0) {
-      return Fail(kSqlTooManyItems,
-                  "mehr als " + std::to_string(kMaxFields) + " Elemente in der Select-Liste");
-    }
+    if (descriptor.N < 0) return FailTooManyItems();
     int rc = sqlite3_step(statement_.get());
     if (rc == SQLITE_DONE) return kSqlNoRow;
     if (rc != SQLITE_ROW) return SqliteFailure(rc);
     int32_t status = kSqlOk;
     const int items = std::min({descriptor.N, sqlite3_column_count(statement_.get()), kMaxFields});
     for (int i = 0; i < items; ++i) {
-      char* slot = descriptor.V[i];
-      const size_t slotSize = static_cast<size_t>(descriptor.L[i]);
-      if (slot == nullptr) continue;
-      std::memset(slot, ' ', slotSize);
-      if (sqlite3_column_type(statement_.get(), i) == SQLITE_NULL) continue;
-      const unsigned char* text = sqlite3_column_text(statement_.get(), i);
-      size_t length = static_cast<size_t>(sqlite3_column_bytes(statement_.get(), i));
-      if (text == nullptr) return SqliteFailure(sqlite3_errcode(db_.get()));
-      if (length > slotSize) {
-        length = slotSize;
-        status =
-            Fail(kSqlValueTooLong, "Wert von Element " + std::to_string(i + 1) + " laenger als " +
-                                       std::to_string(slotSize) + " Zeichen");
+      const char* text = nullptr;
+      size_t length = 0;
+      if (sqlite3_column_type(statement_.get(), i) != SQLITE_NULL) {
+        text = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), i));
+        if (text == nullptr) return SqliteFailure(sqlite3_errcode(db_.get()));
+        length = static_cast<size_t>(sqlite3_column_bytes(statement_.get(), i));
       }
-      std::memcpy(slot, text, length);
+      if (int32_t itemStatus = StoreItem(descriptor, i, text, length)) status = itemStatus;
     }
     return status;
   }

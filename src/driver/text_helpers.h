@@ -34,6 +34,9 @@ int32_t FindCharPos(std::string_view text, char wanted, int32_t n);
 // gives the nearest limit instead of an undefined value.
 int32_t ParseDecimal(std::string_view text);
 
+// Equality without regard to the letter case of a to z; every other byte compared exactly.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
 // The tool's only text equality: same length, same bytes, letter case counting.
 inline bool TextEquals(std::string_view a, std::string_view b) { return a == b; }
 

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "sysconfig/value_cipher.h"
@@ -38,6 +39,26 @@ void Installation::WriteSqliteConfig(const std::string& dbFile, const std::strin
                   {"DB_SYSTEM", dbSystem}});
 }
 
+bool Installation::SetUpSampleBackend(const std::string& backend) {
+  if (backend == "sqlite") {
+    CreateDatabase(SampleDatabaseSql("sqlite"));
+    WriteSqliteConfig();
+    return true;
+  }
+  // The servers scripts/test.sh starts: their data source, user and password.
+  const std::string prefix = backend == "postgres" ? "KERBOLIN_TEST_PG_" : "KERBOLIN_TEST_MARIADB_";
+  const char* dsn = std::getenv((prefix + "DSN").c_str());
+  const char* user = std::getenv((prefix + "USER").c_str());
+  const char* pass = std::getenv((prefix + "PASS").c_str());
+  if (dsn == nullptr || user == nullptr || pass == nullptr) return false;
+  WriteSysConfig({{"NET8", dsn},
+                  {"SCHEMA", "FIRMA."},
+                  {"LOGIN", user},
+                  {"PASS", pass},
+                  {"DB_SYSTEM", "TEST"}});
+  return true;
+}
+
 void Installation::WriteQueryFile(const std::string& text, const std::string& dbSystem) {
   WriteFile(workDir() / ("Kerbolin." + dbSystem + ".INI"), text);
 }
@@ -65,6 +86,15 @@ ProcessResult Installation::RunConfig(const std::vector<std::string>& args,
 
 ProcessResult Installation::RunShell(const std::string& script) const {
   return RunProgram("/bin/sh", {"-c", script}, workDir());
+}
+
+std::vector<std::string> TestBackends() {
+  std::vector<std::string> backends = {"sqlite"};
+#ifdef KERBOLIN_WITH_ODBC
+  backends.push_back("postgres");
+  backends.push_back("mariadb");
+#endif
+  return backends;
 }
 
 int PosixExitStatus(int result) { return result & 0xFF; }

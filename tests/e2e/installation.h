@@ -30,6 +30,11 @@ class Installation {
                          const std::string& schemaStored = "FIRMA.",
                          const std::string& dbSystem = "TEST");
 
+  // Sets up the sample database on `backend` ("sqlite", or "postgres" or "mariadb" for the
+  // test servers that scripts/test.sh starts) and the configuration that reaches it. Returns false when
+  // that backend is not available here.
+  bool SetUpSampleBackend(const std::string& backend);
+
   void WriteQueryFile(const std::string& text, const std::string& dbSystem = "TEST");
 
   // Creates the SQLite database `dbFile` in the working directory from `sql`.
@@ -51,6 +56,11 @@ class Installation {
 // The sample data most end-to-end tests query, in the dialect of `backend` ("sqlite" or
 // "postgres").
 std::string SampleDatabaseSql(const std::string& backend = "sqlite");
+
+// The backends the shared end-to-end suites run on: SQLite always, PostgreSQL and MariaDB
+// through ODBC when their test servers are up (scripts/test.sh starts them; under CI their
+// absence is a failure).
+std::vector<std::string> TestBackends();
 
 // The exit status as a POSIX parent sees it: the low 8 bits of the tool's result.
 int PosixExitStatus(int result);

@@ -1,7 +1,9 @@
 // End to end: the real program in a temporary installation, compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "e2e/installation.h"
 
@@ -24,11 +26,20 @@ const char kCustomerSection[] =
     "FELD07=ANDERS\nFTYP07=char\n"
     "FELD08=LEER\nFTYP08=CHAR\n";
 
-class RunSequenceTest : public ::testing::Test {
+// Skips a test whose backend is not available, except under CI, where that is a failure.
+#define REQUIRE_BACKEND(install, backend)                                         \
+  do {                                                                            \
+    if (!(install).SetUpSampleBackend(backend)) {                                 \
+      if (std::getenv("CI") != nullptr) FAIL() << (backend) << " is not running"; \
+      GTEST_SKIP() << (backend) << " is not running";                             \
+    }                                                                             \
+  } while (0)
+
+// The same runs, the same command files, on every backend.
+class RunSequenceTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    install_.CreateDatabase(SampleDatabaseSql());
-    install_.WriteSqliteConfig();
+    REQUIRE_BACKEND(install_, GetParam());
     install_.WriteQueryFile(kCustomerSection);
   }
 
@@ -39,7 +50,7 @@ class RunSequenceTest : public ::testing::Test {
 
 std::string Padded(const std::string& text) { return text + std::string(100 - text.size(), ' '); }
 
-TEST_F(RunSequenceTest, WritesTheFetchedRowTrimmedByType) {
+TEST_P(RunSequenceTest, WritesTheFetchedRowTrimmedByType) {
   ProcessResult result = install_.Run({"KUNDE", "out.bat", "Dummy", "1"});
   EXPECT_EQ(result.output, kFinished);
   EXPECT_EQ(result.exitStatus, 0);
@@ -60,7 +71,7 @@ TEST_F(RunSequenceTest, WritesTheFetchedRowTrimmedByType) {
                 "set LEER=\r\n");
 }
 
-TEST_F(RunSequenceTest, EscapesWhatTheCommandInterpreterWouldReadOtherwise) {
+TEST_P(RunSequenceTest, EscapesWhatTheCommandInterpreterWouldReadOtherwise) {
   // Row 2 holds '&' and '%', and a NULL note; the sixth item repeats the name.
   ProcessResult result = install_.Run({"KUNDE", "out.bat", "Dummy", "2"});
   EXPECT_EQ(result.exitStatus, 0);
@@ -80,7 +91,7 @@ TEST_F(RunSequenceTest, EscapesWhatTheCommandInterpreterWouldReadOtherwise) {
                 "set LEER=\r\n");
 }
 
-TEST_F(RunSequenceTest, QueryWithoutRowGivesEmptyValuesAndSuccess) {
+TEST_P(RunSequenceTest, QueryWithoutRowGivesEmptyValuesAndSuccess) {
   WriteFile(install_.workDir() / "out.bat", "old content");
   ProcessResult result = install_.Run({"KUNDE", "out.bat", "Dummy", "99"});
   EXPECT_EQ(result.output, kFinished);
@@ -90,7 +101,7 @@ TEST_F(RunSequenceTest, QueryWithoutRowGivesEmptyValuesAndSuccess) {
             "set CODE=\r\nset ROH=\r\nset ANDERS=\r\nset LEER=\r\n");
 }
 
-TEST_F(RunSequenceTest, TraceShowsEveryStep) {
+TEST_P(RunSequenceTest, TraceShowsEveryStep) {
   install_.WriteQueryFile(
       "[S]\nSQL001=SELECT name, id\nSQL002=FROM customers WHERE name = '$parm01'\n"
       "FELD01=N\nFELD02=I\nFTYP01=CHAR\nFLEN01=7\nFLEN02=x\n");
@@ -159,17 +170,27 @@ TEST(SysConfigTest, DirectoryInPlaceOfTheFileCountsAsMissing) {
   EXPECT_EQ(result.output, "ERROR: PELLACORD.INI existiert nicht");
 }
 
-TEST_F(RunSequenceTest, CrLfConfigurationReadsLikeLf) {
-  install_.WriteSysConfig({{"NET8", "sqlite:firma.db"},
-                           {"SCHEMA", "mainX"},
-                           {"LOGIN", ""},
-                           {"PASS", ""},
-                           {"DB_SYSTEM", "TEST"}},
-                          "\r\n");
-  ProcessResult result = install_.Run({"KUNDE", "out.bat", "Dummy", "1"});
+TEST(SysConfigTest, CrLfConfigurationReadsLikeLf) {
+  Installation install;
+  install.CreateDatabase(SampleDatabaseSql());
+  install.WriteQueryFile(kCustomerSection);
+  install.WriteSysConfig({{"NET8", "sqlite:firma.db"},
+                          {"SCHEMA", "mainX"},
+                          {"LOGIN", ""},
+                          {"PASS", ""},
+                          {"DB_SYSTEM", "TEST"}},
+                         "\r\n");
+  ProcessResult result = install.Run({"KUNDE", "out.bat", "Dummy", "1"});
   EXPECT_EQ(result.output, kFinished);
   EXPECT_EQ(result.exitStatus, 0);
 }
+
+#ifdef KERBOLIN_WITH_ODBC
+// A name without a prefix is an ODBC data source; the driver manager knows none of this name.
+const char kUnknownServiceText[] = "[IM002]";
+#else
+const char kUnknownServiceText[] = "Kein Datenbankzugang kennt den Dienstnamen 'PRODDB'";
+#endif
 
 struct ConnectCase {
   const char* name;
@@ -208,41 +229,40 @@ TEST_P(ConnectFailureTest, EndsWithMinusOneAndLeavesTheCommandFile) {
   EXPECT_EQ(ReadFile(install.workDir() / "out.bat"), "old");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConnectFailureTest,
-    ::testing::Values(ConnectCase{"MissingDatabaseFile",
-                                  {{"NET8", "sqlite:fehlt.db"},
-                                   {"SCHEMA", "MAIN;"},
-                                   {"LOGIN", "u"},
-                                   {"PASS", "p"},
-                                   {"DB_SYSTEM", "TEST"}},
-                                  -20014,
-                                  "unable to open database file"},
-                      ConnectCase{"NoBackendForService",
-                                  {{"NET8", "PRODDB"},
-                                   {"SCHEMA", "MAIN;"},
-                                   {"LOGIN", "u"},
-                                   {"PASS", "p"},
-                                   {"DB_SYSTEM", "TEST"}},
-                                  -12154,
-                                  "Kein Datenbankzugang kennt den Dienstnamen 'PRODDB'"},
-                      ConnectCase{"UnknownSchema",
-                                  {{"NET8", "sqlite:firma.db"},
-                                   {"SCHEMA", "ANDERS;"},
-                                   {"LOGIN", "u"},
-                                   {"PASS", "p"},
-                                   {"DB_SYSTEM", "TEST"}},
-                                  -1435,
-                                  "unbekanntes Schema 'ANDERS'"},
-                      ConnectCase{"NotADatabase",
-                                  {{"NET8", "sqlite:Kerbolin.TEST.INI"},
-                                   {"SCHEMA", "MAIN;"},
-                                   {"LOGIN", "u"},
-                                   {"PASS", "p"},
-                                   {"DB_SYSTEM", "TEST"}},
-                                  -20026,
-                                  "file is not a database"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectFailureTest,
+                         ::testing::Values(ConnectCase{"MissingDatabaseFile",
+                                                       {{"NET8", "sqlite:fehlt.db"},
+                                                        {"SCHEMA", "MAIN;"},
+                                                        {"LOGIN", "u"},
+                                                        {"PASS", "p"},
+                                                        {"DB_SYSTEM", "TEST"}},
+                                                       -20014,
+                                                       "unable to open database file"},
+                                           ConnectCase{"UnknownService",
+                                                       {{"NET8", "PRODDB"},
+                                                        {"SCHEMA", "MAIN;"},
+                                                        {"LOGIN", "u"},
+                                                        {"PASS", "p"},
+                                                        {"DB_SYSTEM", "TEST"}},
+                                                       -12154,
+                                                       kUnknownServiceText},
+                                           ConnectCase{"UnknownSchema",
+                                                       {{"NET8", "sqlite:firma.db"},
+                                                        {"SCHEMA", "ANDERS;"},
+                                                        {"LOGIN", "u"},
+                                                        {"PASS", "p"},
+                                                        {"DB_SYSTEM", "TEST"}},
+                                                       -1435,
+                                                       "unbekanntes Schema 'ANDERS'"},
+                                           ConnectCase{"NotADatabase",
+                                                       {{"NET8", "sqlite:Kerbolin.TEST.INI"},
+                                                        {"SCHEMA", "MAIN;"},
+                                                        {"LOGIN", "u"},
+                                                        {"PASS", "p"},
+                                                        {"DB_SYSTEM", "TEST"}},
+                                                       -20026,
+                                                       "file is not a database"}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct SectionCase {
   const char* name;
@@ -331,25 +351,32 @@ TEST(UnusableSectionLimitsTest, ThirtyOneFieldsAndOverlongSubstitution) {
 struct QueryFailureCase {
   const char* name;
   const char* statement;
-  int status;
-  const char* message;  // the first output line
+  int sqliteStatus;
+  int postgresStatus;
+  int mariadbStatus;
+  const char* message;  // the output before the status
 };
 
 void PrintTo(const QueryFailureCase& c, std::ostream* out) { *out << c.name; }
 
-class QueryFailureTest : public ::testing::TestWithParam<QueryFailureCase> {};
+class QueryFailureTest
+    : public ::testing::TestWithParam<std::tuple<std::string, QueryFailureCase>> {};
 
 TEST_P(QueryFailureTest, EndsWithTheDatabaseStatus) {
-  const QueryFailureCase& c = GetParam();
+  const auto& [backend, c] = GetParam();
   Installation install;
-  install.CreateDatabase(SampleDatabaseSql());
-  install.WriteSqliteConfig();
+  REQUIRE_BACKEND(install, backend);
   install.WriteQueryFile(std::string("[Q]\nSQL001=") + c.statement + "\nFELD01=A\nFTYP01=CHAR\n");
   WriteFile(install.workDir() / "out.bat", "old");
+  const int status = backend == "sqlite"     ? c.sqliteStatus
+                     : backend == "postgres" ? c.postgresStatus
+                                             : c.mariadbStatus;
   ProcessResult plain = install.Run({"Q", "out.bat", "Dummy", "1"});
-  EXPECT_EQ(plain.exitStatus, PosixExitStatus(c.status));
-  EXPECT_EQ(plain.output, std::string(c.message) + std::to_string(c.status) + "\n");
+  EXPECT_EQ(plain.exitStatus, PosixExitStatus(status));
+  EXPECT_EQ(plain.output, std::string(c.message) + std::to_string(status) + "\n") << plain.errors;
   EXPECT_EQ(ReadFile(install.workDir() / "out.bat"), "old");
+  ProcessResult traced = install.Run({"Q", "out.bat", "Dummy", "1", "/D"});
+  EXPECT_NE(traced.output.find("\nDatenbankmeldung: "), std::string::npos) << traced.output;
 }
 
 std::string ItemList(int count) {
@@ -358,21 +385,27 @@ std::string ItemList(int count) {
   return list;
 }
 const std::string k31Items = ItemList(31);
+const std::string k101Characters = "SELECT '" + std::string(101, 'x') + "'";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QueryFailureTest,
-    ::testing::Values(QueryFailureCase{"MissingTable", "SELECT a FROM nirgends", -20001,
-                                       "Fehler beim CursorOpen. RC =  "},
-                      QueryFailureCase{"WritingStatement", "DELETE FROM customers", -20008,
-                                       "Fehler beim CursorOpen. RC =  "},
-                      QueryFailureCase{"ValueOver100Bytes",
-                                       "SELECT substr(hex(zeroblob(51)), 1, 101)", -1406,
-                                       "Fehler beim SQL_Fetch_XTab Befehl, RC= "},
-                      QueryFailureCase{"ThirtyOneItems", k31Items.c_str(), -1007,
-                                       "Fehler beim SQL_Fetch_XTab Befehl, RC= "}),
-    [](const auto& param) { return std::string(param.param.name); });
+    ::testing::Combine(
+        ::testing::ValuesIn(TestBackends()),
+        ::testing::Values(QueryFailureCase{"MissingTable", "SELECT a FROM nirgends", -20001, -942,
+                                           -1146, "Fehler beim CursorOpen. RC =  "},
+                          QueryFailureCase{"SyntaxError", "SELEC a FROM customers", -20001, -900,
+                                           -1064, "Fehler beim CursorOpen. RC =  "},
+                          QueryFailureCase{"WritingStatement", "DELETE FROM customers", -20008,
+                                           -16000, -1792, "Fehler beim CursorOpen. RC =  "},
+                          QueryFailureCase{"ValueOver100Characters", k101Characters.c_str(), -1406,
+                                           -1406, -1406, "Fehler beim SQL_Fetch_XTab Befehl, RC= "},
+                          QueryFailureCase{"ThirtyOneItems", k31Items.c_str(), -1007, -1007, -1007,
+                                           "Fehler beim SQL_Fetch_XTab Befehl, RC= "})),
+    [](const auto& param) {
+      return std::get<0>(param.param) + "_" + std::get<1>(param.param).name;
+    });
 
-TEST_F(RunSequenceTest, ValueWithLineBreakStopsBeforeWriting) {
+TEST_P(RunSequenceTest, ValueWithLineBreakStopsBeforeWriting) {
   WriteFile(install_.workDir() / "out.bat", "old");
   ProcessResult result = install_.Run({"KUNDE", "out.bat", "Dummy", "3"});
   EXPECT_EQ(result.exitStatus, 4);
@@ -382,7 +415,7 @@ TEST_F(RunSequenceTest, ValueWithLineBreakStopsBeforeWriting) {
   EXPECT_EQ(ReadFile(install_.workDir() / "out.bat"), "old");
 }
 
-TEST_F(RunSequenceTest, UnwritableCommandFileEndsWith5AndLeavesNoTemporaryFile) {
+TEST_P(RunSequenceTest, UnwritableCommandFileEndsWith5AndLeavesNoTemporaryFile) {
   ProcessResult result = install_.Run({"KUNDE", "fehlt/out.bat", "Dummy", "1"});
   EXPECT_EQ(result.exitStatus, 5);
   EXPECT_EQ(result.output, "Command-Datei fehlt/out.bat konnte nicht geschrieben werden\n");
@@ -395,7 +428,10 @@ TEST_F(RunSequenceTest, UnwritableCommandFileEndsWith5AndLeavesNoTemporaryFile) 
     EXPECT_EQ(entry.path().filename().string().find(".kbtmp"), std::string::npos);
     ++entries;
   }
-  EXPECT_EQ(entries, 3);  // database, query file, the folder
+  EXPECT_EQ(entries, GetParam() == "sqlite" ? 3 : 2);  // database, query file, the folder
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, RunSequenceTest, ::testing::ValuesIn(TestBackends()),
+                         [](const auto& param) { return param.param; });
 
 }  // namespace

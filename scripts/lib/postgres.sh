@@ -1,0 +1,67 @@
+# A throwaway PostgreSQL server on loopback for the tests, with ODBC data sources that point
+# at it. Sourced by scripts/test.sh; every file lives below $PG_TEST_DIR.
+#
+#   StartTestPostgres DIR     initialise and start a server in DIR, load the sample data,
+#                             write DIR/odbcinst.ini and DIR/odbc.ini and export
+#                             ODBCSYSINI, ODBCINI and the KERBOLIN_TEST_PG_* variables
+#   StopTestPostgres          stop it again (safe to call twice)
+
+PG_BIN=${PG_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)}
+PG_TEST_PORT=${PG_TEST_PORT:-55432}
+
+_AsPostgres() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u postgres -- "$@"
+  else
+    "$@"
+  fi
+}
+
+StartTestPostgres() {
+  PG_TEST_DIR=$1
+  mkdir -p "$PG_TEST_DIR"
+  local data="$PG_TEST_DIR/data"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown postgres "$PG_TEST_DIR"
+    chmod 755 "$PG_TEST_DIR"
+    # The server runs as postgres and needs to reach its folder.
+    local dir="$PG_TEST_DIR"
+    while [ "$dir" != "/" ]; do chmod o+x "$dir" 2>/dev/null || true; dir=$(dirname "$dir"); done
+  fi
+  _AsPostgres "$PG_BIN/initdb" -D "$data" -A trust -U postgres --no-sync >"$PG_TEST_DIR/initdb.log" 2>&1
+  _AsPostgres sh -c "echo \"host all kerbolin 127.0.0.1/32 scram-sha-256\" > '$data/pg_hba.conf'
+                     echo \"host all postgres 127.0.0.1/32 trust\" >> '$data/pg_hba.conf'
+                     echo \"local all postgres trust\" >> '$data/pg_hba.conf'"
+  _AsPostgres "$PG_BIN/pg_ctl" -D "$data" -l "$PG_TEST_DIR/server.log" -w -t 60 start \
+    -o "-c listen_addresses=127.0.0.1 -c port=$PG_TEST_PORT -c unix_socket_directories='$PG_TEST_DIR' -c fsync=off" >/dev/null
+  local psql=(psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$PG_TEST_PORT" -U postgres)
+  "${psql[@]}" -d postgres -c "CREATE ROLE kerbolin LOGIN PASSWORD 'kerbolin-pw'" \
+    -c "CREATE DATABASE firmendb OWNER kerbolin"
+  "${psql[@]}" -d firmendb -c "CREATE SCHEMA firma AUTHORIZATION kerbolin" \
+    -c "SET ROLE kerbolin" -c "SET search_path TO firma" -f tests/e2e/sample_postgres.sql
+
+  local driver
+  driver=$(ls /usr/lib/*/odbc/psqlodbca.so 2>/dev/null | head -n 1)
+  cat >"$PG_TEST_DIR/odbcinst.ini" <<EOT
+[PostgreSQL ANSI]
+Description=PostgreSQL ODBC driver (ANSI)
+Driver=$driver
+EOT
+  cat >"$PG_TEST_DIR/odbc.ini" <<EOT
+[kerbolin_pg]
+Driver=PostgreSQL ANSI
+Servername=127.0.0.1
+Port=$PG_TEST_PORT
+Database=firmendb
+EOT
+  export ODBCSYSINI="$PG_TEST_DIR" ODBCINI="$PG_TEST_DIR/odbc.ini"
+  export KERBOLIN_TEST_PG_DSN=kerbolin_pg KERBOLIN_TEST_PG_USER=kerbolin
+  export KERBOLIN_TEST_PG_PASS=kerbolin-pw
+  export KERBOLIN_TEST_PG_DRIVER="$driver" KERBOLIN_TEST_PG_PORT="$PG_TEST_PORT"
+  export KERBOLIN_TEST_PG_DATA="$data" KERBOLIN_TEST_PG_BIN="$PG_BIN"
+}
+
+StopTestPostgres() {
+  [ -n "${PG_TEST_DIR:-}" ] && [ -d "$PG_TEST_DIR/data" ] || return 0
+  _AsPostgres "$PG_BIN/pg_ctl" -D "$PG_TEST_DIR/data" -m immediate stop >/dev/null 2>&1 || true
+}

@@ -1,0 +1,63 @@
+// What every backend shares: the connect text's parts, the schema rules of database files,
+// and the filling of item buffers.
+#include "db/db_backend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "db/sqlca.h"
+#include "db/sqlhlp.h"
+#include "driver/text_helpers.h"
+
+ConnectTarget SplitConnectText(const std::string& connectText) {
+  ConnectTarget target;
+  size_t slash = connectText.find('/');
+  size_t at = connectText.rfind('@');
+  std::string credentials = connectText;
+  if (at != std::string::npos && (slash == std::string::npos || at > slash)) {
+    target.service = connectText.substr(at + 1);
+    credentials = connectText.substr(0, at);
+  }
+  size_t split = credentials.find('/');
+  target.user = credentials.substr(0, split);
+  if (split != std::string::npos) target.password = credentials.substr(split + 1);
+  return target;
+}
+
+bool ParseSchemaStatement(const std::string& statement, std::string* schema) {
+  const size_t prefixLength = std::strlen(kSchemaStatement);
+  if (statement.size() < prefixLength ||
+      !EqualsIgnoringCase(std::string_view(statement).substr(0, prefixLength), kSchemaStatement)) {
+    return false;
+  }
+  *schema = statement.substr(prefixLength);
+  return true;
+}
+
+bool IsDatabaseFileSchema(const std::string& schema, const std::string& databasePath) {
+  const std::string file = std::filesystem::path(databasePath).stem().string();
+  return EqualsIgnoringCase(schema, "MAIN") || (!file.empty() && EqualsIgnoringCase(schema, file));
+}
+
+int32_t DbConnection::FailUnknownSchema(const std::string& schema) {
+  return Fail(kSqlUnknownSchema, "unbekanntes Schema '" + schema + "'");
+}
+
+int32_t DbConnection::FailTooManyItems() {
+  return Fail(kSqlTooManyItems,
+              "mehr als " + std::to_string(kMaxFields) + " Elemente in der Select-Liste");
+}
+
+int32_t DbConnection::StoreItem(const SelectDescriptor& descriptor, int i, const char* text,
+                                size_t length) {
+  char* buffer = descriptor.V[i];
+  const size_t size = static_cast<size_t>(std::clamp(descriptor.L[i], 0, kSlotBytes));
+  if (buffer == nullptr) return kSqlOk;
+  std::memset(buffer, ' ', size);
+  if (text == nullptr) return kSqlOk;
+  std::memcpy(buffer, text, std::min(length, size));
+  if (length <= size) return kSqlOk;
+  return Fail(kSqlValueTooLong, "Wert von Element " + std::to_string(i + 1) + " laenger als " +
+                                    std::to_string(size) + " Zeichen");
+}

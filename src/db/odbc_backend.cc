@@ -1,0 +1,392 @@
+// The ODBC backend: one connection through the driver manager (unixODBC, or the system's
+// ODBC on Windows), autocommit off and never committed, every item bound as character data.
+#include "db/odbc_backend.h"
+
+#include "platform/platform.h"
+#if KERBOLIN_WINDOWS
+#include <windows.h>
+#endif
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "db/sqlca.h"
+#include "db/sqlhlp.h"
+#include "driver/text_helpers.h"
+#include "platform/secure_wipe.h"
+
+namespace {
+
+// Statuses for SQLSTATEs without a usable native error number.
+struct SqlStateStatus {
+  const char* prefix;  // a whole SQLSTATE, or its class of two characters
+  int32_t status;
+};
+
+constexpr SqlStateStatus kSqlStateStatuses[] = {
+    {"IM002", kSqlUnknownService},  // no such data source, no default driver
+    {"28", -1017},                  // invalid user name or password
+    {"08", -12541},                 // no connection to the server
+    {"HYT", -1013},                 // timeout: the call was cancelled
+    {"3F000", kSqlUnknownSchema},   // no such schema
+    {"42S02", -942},                // no such table or view
+    {"42P01", -942},
+    {"42S22", -904},  // no such column
+    {"42703", -904},
+    {"42", -900},                 // any other syntax or access rule violation
+    {"22001", kSqlValueTooLong},  // string data, right truncation
+    {"01004", kSqlValueTooLong},
+    {"25006", -16000},  // a write in a read-only transaction
+    {"22", -1722},      // data exceptions: invalid number and the like
+};
+constexpr int32_t kOtherOdbcFailure = -9999;
+
+// One ODBC handle, freed on every path.
+class OdbcHandle {
+ public:
+  OdbcHandle() = default;
+  ~OdbcHandle() { Reset(); }
+  OdbcHandle(const OdbcHandle&) = delete;
+  OdbcHandle& operator=(const OdbcHandle&) = delete;
+
+  SQLRETURN Allocate(SQLSMALLINT type, SQLHANDLE parent) {
+    Reset();
+    type_ = type;
+    return SQLAllocHandle(type, parent, &handle_);
+  }
+  void Reset() {
+    if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(type_, handle_);
+    handle_ = SQL_NULL_HANDLE;
+  }
+  SQLHANDLE get() const { return handle_; }
+  SQLSMALLINT type() const { return type_; }
+
+ private:
+  SQLSMALLINT type_ = 0;
+  SQLHANDLE handle_ = SQL_NULL_HANDLE;
+};
+
+bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// Reads the diagnostics of `handle` after a failed call: the status of the first record and
+// the text of all of them.
+int32_t OdbcError(const OdbcHandle& handle, std::string* text) {
+  int32_t status = kOtherOdbcFailure;
+  text->clear();
+  for (SQLSMALLINT record = 1; record <= 8; ++record) {
+    SQLCHAR state[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR message[1024] = {0};
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = SQLGetDiagRec(handle.type(), handle.get(), record, state, &native, message,
+                                 sizeof message, &length);
+    if (!Succeeded(rc)) break;
+    std::string sqlState(reinterpret_cast<char*>(state));
+    if (record == 1) status = OdbcStatus(sqlState, native);
+    if (!text->empty()) *text += " / ";
+    *text += "[" + sqlState + "] " + reinterpret_cast<char*>(message);
+  }
+  if (text->empty()) *text = "ODBC-Aufruf fehlgeschlagen ohne Diagnose";
+  return status;
+}
+
+std::string Upper(std::string text) { return StrUpper(text); }
+
+class OdbcConnection : public DbConnection {
+ public:
+  int32_t Connect(const ConnectTarget& target) {
+    if (!Succeeded(environment_.Allocate(SQL_HANDLE_ENV, SQL_NULL_HANDLE))) {
+      return Fail(kOtherOdbcFailure, "ODBC-Umgebung nicht verfuegbar");
+    }
+    SQLSetEnvAttr(environment_.get(), SQL_ATTR_ODBC_VERSION,
+                  reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!Succeeded(connection_.Allocate(SQL_HANDLE_DBC, environment_.get()))) {
+      return EnvironmentFailure();
+    }
+    SQLSetConnectAttr(connection_.get(), SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kOdbcLoginTimeoutSeconds)),
+                      0);
+    SQLSetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kOdbcLoginTimeoutSeconds)),
+                      0);
+    SQLRETURN rc;
+    if (target.service.find('=') != std::string::npos) {
+      std::string text = OdbcConnectionString(target.service, target.user, target.password);
+      SQLCHAR out[1024];
+      SQLSMALLINT outLength = 0;
+      rc = SQLDriverConnect(connection_.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                            static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLength,
+                            SQL_DRIVER_NOPROMPT);
+      SecureWipe(&text);
+      SecureWipe(out, sizeof out);
+    } else {
+      std::string user = target.user;
+      std::string password = target.password;
+      rc = SQLConnect(connection_.get(),
+                      reinterpret_cast<SQLCHAR*>(const_cast<char*>(target.service.c_str())),
+                      SQL_NTS, reinterpret_cast<SQLCHAR*>(user.data()), SQL_NTS,
+                      reinterpret_cast<SQLCHAR*>(password.data()), SQL_NTS);
+      SecureWipe(&password);
+    }
+    if (!Succeeded(rc)) return Failure(connection_);
+    connected_ = true;
+    dbmsName_ = GetInfoText(SQL_DBMS_NAME);
+    SQLSetConnectAttr(connection_.get(), SQL_ATTR_ACCESS_MODE,
+                      reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+    // Still in autocommit, so the setting holds for the transaction that follows.
+    if (int32_t status = MakeSessionReadOnly()) return status;
+    // Nothing a query does may last: no autocommit, and no commit ever.
+    rc = SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
+                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    if (!Succeeded(rc)) return Failure(connection_);
+    return kSqlOk;
+  }
+
+  ~OdbcConnection() override {
+    statement_.Reset();
+    if (connected_) {
+      SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
+      SQLDisconnect(connection_.get());
+    }
+  }
+
+  int32_t ExecuteSchemaStatement(const std::string& statement) override {
+    std::string schema;
+    if (!ParseSchemaStatement(statement, &schema)) return ExecuteDirect(statement);
+    const std::string dbms = Upper(dbmsName_);
+    if (dbms.find("POSTGRES") != std::string::npos) {
+      // search_path takes names that do not exist; current_schema() then reads NULL.
+      if (int32_t status = ExecuteDirect("SET search_path TO " + schema)) return status;
+      std::string current;
+      bool isNull = true;
+      if (int32_t status = QueryOneText("SELECT current_schema()", &current, &isNull)) {
+        return status;
+      }
+      if (isNull) return FailUnknownSchema(schema);
+      return kSqlOk;
+    }
+    if (dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos) {
+      return ExecuteDirect("USE " + schema);
+    }
+    if (dbms.find("SQLITE") != std::string::npos) {
+      return IsDatabaseFileSchema(schema, GetInfoText(SQL_DATABASE_NAME))
+                 ? kSqlOk
+                 : FailUnknownSchema(schema);
+    }
+    return ExecuteDirect(statement);
+  }
+
+  int32_t PrepareQuery(const std::string& statement) override {
+    prepareStatus_ = kSqlOk;
+    openStatus_ = kSqlOk;
+    if (int32_t status = NewStatement()) return prepareStatus_ = status;
+    std::string text = statement;
+    SQLRETURN rc = SQLPrepare(statement_.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                              static_cast<SQLINTEGER>(text.size()));
+    if (!Succeeded(rc)) {
+      prepareStatus_ = Failure(statement_);
+      statement_.Reset();
+    }
+    return prepareStatus_;
+  }
+
+  int32_t OpenQuery() override {
+    if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
+    SQLRETURN rc = SQLExecute(statement_.get());
+    // Many drivers send the statement to the server only here, so this is where a wrong
+    // statement shows; the describe reports it again.
+    if (!Succeeded(rc) && rc != SQL_NO_DATA) return openStatus_ = Failure(statement_);
+    return kSqlOk;
+  }
+
+  int32_t DescribeQuery(SelectDescriptor* descriptor) override {
+    if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
+    if (openStatus_ != kSqlOk) return openStatus_;
+    SQLSMALLINT count = 0;
+    if (!Succeeded(SQLNumResultCols(statement_.get(), &count))) return Failure(statement_);
+    descriptor->F = count > kMaxFields ? -count : count;
+    return kSqlOk;
+  }
+
+  int32_t FetchRow(const SelectDescriptor& descriptor) override {
+    if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
+    if (descriptor.N < 0) return FailTooManyItems();
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(statement_.get(), &columns);
+    const int items = std::min<int>({descriptor.N, columns, kMaxFields});
+    // Each item lands in a buffer one byte longer than its slot, for the terminator the
+    // driver writes; the slot itself keeps none.
+    for (int i = 0; i < items; ++i) {
+      SQLRETURN rc = SQLBindCol(statement_.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR,
+                                buffers_[i], sizeof buffers_[i], &indicators_[i]);
+      if (!Succeeded(rc)) return Failure(statement_);
+    }
+    SQLRETURN rc = SQLFetch(statement_.get());
+    if (rc == SQL_NO_DATA) return kSqlNoRow;
+    if (!Succeeded(rc)) return Failure(statement_);
+    int32_t status = kSqlOk;
+    for (int i = 0; i < items; ++i) {
+      const char* text = indicators_[i] == SQL_NULL_DATA ? nullptr : buffers_[i];
+      size_t length = text ? std::strlen(text) : 0;
+      // The driver cut a longer value to the buffer; the indicator tells its real length.
+      if (text && (indicators_[i] == SQL_NO_TOTAL || indicators_[i] > SQLLEN{kSlotBytes})) {
+        length = kSlotBytes + 1;
+      }
+      if (int32_t itemStatus = StoreItem(descriptor, i, text, length)) status = itemStatus;
+    }
+    return status;
+  }
+
+  int32_t CloseQuery() override {
+    if (statement_.get() == SQL_NULL_HANDLE) return kSqlOk;
+    SQLRETURN rc = SQLCloseCursor(statement_.get());
+    int32_t status = Succeeded(rc) ? kSqlOk : Failure(statement_);
+    statement_.Reset();
+    return status;
+  }
+
+ private:
+  int32_t Failure(const OdbcHandle& handle) {
+    std::string text;
+    int32_t status = OdbcError(handle, &text);
+    return Fail(status, text);
+  }
+
+  int32_t EnvironmentFailure() { return Failure(environment_); }
+
+  // The access mode above is only a hint that most drivers ignore; the servers that know a
+  // read-only session are told so in their own words, so a writing statement fails.
+  int32_t MakeSessionReadOnly() {
+    const std::string dbms = Upper(dbmsName_);
+    if (dbms.find("POSTGRES") != std::string::npos) {
+      return ExecuteDirect("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+    }
+    if (dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos) {
+      return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
+    }
+    return kSqlOk;
+  }
+
+  int32_t NoStatement() {
+    return prepareStatus_ != kSqlOk ? prepareStatus_ : Fail(kOtherOdbcFailure, "keine Anweisung");
+  }
+
+  int32_t NewStatement() {
+    if (!Succeeded(statement_.Allocate(SQL_HANDLE_STMT, connection_.get()))) {
+      return Failure(connection_);
+    }
+    SQLSetStmtAttr(statement_.get(), SQL_ATTR_QUERY_TIMEOUT,
+                   reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kOdbcQueryTimeoutSeconds)), 0);
+    return kSqlOk;
+  }
+
+  // Prepares and executes `statement` on a statement handle of its own.
+  int32_t ExecuteDirect(const std::string& statement) {
+    OdbcHandle handle;
+    if (!Succeeded(handle.Allocate(SQL_HANDLE_STMT, connection_.get()))) {
+      return Failure(connection_);
+    }
+    std::string text = statement;
+    SQLRETURN rc = SQLPrepare(handle.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                              static_cast<SQLINTEGER>(text.size()));
+    // The execute runs even after a failed prepare and reports its own outcome.
+    int32_t prepareStatus = Succeeded(rc) ? kSqlOk : Failure(handle);
+    rc = SQLExecute(handle.get());
+    if (Succeeded(rc) || rc == SQL_NO_DATA) return kSqlOk;
+    std::string executeText;
+    int32_t status = OdbcError(handle, &executeText);
+    if (prepareStatus != kSqlOk) return prepareStatus;
+    return Fail(status, executeText);
+  }
+
+  // Runs a query of one text item and reads it.
+  int32_t QueryOneText(const std::string& statement, std::string* value, bool* isNull) {
+    OdbcHandle handle;
+    if (!Succeeded(handle.Allocate(SQL_HANDLE_STMT, connection_.get()))) {
+      return Failure(connection_);
+    }
+    std::string text = statement;
+    if (!Succeeded(SQLExecDirect(handle.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                                 static_cast<SQLINTEGER>(text.size())))) {
+      return Failure(handle);
+    }
+    SQLRETURN rc = SQLFetch(handle.get());
+    if (rc == SQL_NO_DATA) {
+      *isNull = true;
+      return kSqlOk;
+    }
+    if (!Succeeded(rc)) return Failure(handle);
+    char buffer[256] = {0};
+    SQLLEN indicator = 0;
+    if (!Succeeded(SQLGetData(handle.get(), 1, SQL_C_CHAR, buffer, sizeof buffer, &indicator))) {
+      return Failure(handle);
+    }
+    *isNull = indicator == SQL_NULL_DATA;
+    *value = *isNull ? "" : buffer;
+    return kSqlOk;
+  }
+
+  std::string GetInfoText(SQLUSMALLINT what) {
+    char buffer[256] = {0};
+    SQLSMALLINT length = 0;
+    if (!Succeeded(SQLGetInfo(connection_.get(), what, buffer, sizeof buffer, &length))) {
+      return std::string();
+    }
+    return buffer;
+  }
+
+  OdbcHandle environment_;
+  OdbcHandle connection_;
+  OdbcHandle statement_;
+  bool connected_ = false;
+  std::string dbmsName_;
+  int32_t prepareStatus_ = kSqlOk;
+  int32_t openStatus_ = kSqlOk;
+  char buffers_[kMaxFields][kSlotBytes + 1] = {};
+  SQLLEN indicators_[kMaxFields] = {};
+};
+
+// Quotes a connection string value in braces when it holds a character that would end or
+// confuse it.
+std::string ConnectionStringValue(const std::string& value) {
+  if (value.find_first_of(";{}= ") == std::string::npos) return value;
+  std::string quoted = "{";
+  for (char c : value) {
+    quoted += c;
+    if (c == '}') quoted += '}';
+  }
+  return quoted + "}";
+}
+
+}  // namespace
+
+int32_t OdbcStatus(std::string_view sqlState, int32_t nativeError) {
+  if (nativeError > 1) return -nativeError;
+  for (const SqlStateStatus& entry : kSqlStateStatuses) {
+    if (sqlState.substr(0, std::strlen(entry.prefix)) == entry.prefix) return entry.status;
+  }
+  return kOtherOdbcFailure;
+}
+
+std::string OdbcConnectionString(const std::string& connectionString, const std::string& user,
+                                 const std::string& password) {
+  std::string text = connectionString;
+  if (!text.empty() && text.back() != ';') text += ';';
+  if (!user.empty()) text += "UID=" + ConnectionStringValue(user) + ";";
+  if (!password.empty()) text += "PWD=" + ConnectionStringValue(password) + ";";
+  return text;
+}
+
+int32_t OpenOdbcConnection(const ConnectTarget& target, std::unique_ptr<DbConnection>* connection,
+                           std::string* errorText) {
+  auto odbc = std::make_unique<OdbcConnection>();
+  int32_t status = odbc->Connect(target);
+  if (status != kSqlOk) {
+    *errorText = odbc->errorText();
+    return status;
+  }
+  *connection = std::move(odbc);
+  return kSqlOk;
+}

@@ -1,0 +1,6 @@
+-- The sample data of the end-to-end tests, for MariaDB.
+CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT, note TEXT,
+                        amount DOUBLE, code TEXT);
+INSERT INTO customers VALUES (1, 'TEST AG', 'Berlin', '  eingerueckt  ', 1234.5, 'A1');
+INSERT INTO customers VALUES (2, 'Mueller & Soehne', 'Koeln', NULL, 7, '50%');
+INSERT INTO customers VALUES (3, CONCAT('Zeile', CHAR(10), 'umbrochen'), 'Bonn', 'x', 0, 'Z');

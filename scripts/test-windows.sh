@@ -37,15 +37,17 @@ for build in "${builds[@]}"; do
     -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DKERBOLIN_WITH_SQLITE=OFF >/dev/null
   cmake --build "build-$name" -j"$(nproc)"
 
-  # Linked statically: the program may import nothing but the system's own DLLs.
-  imports=$("$arch-w64-mingw32-objdump" -p "build-$name/Kerbolin.exe" |
-    sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
-  echo "Kerbolin.exe imports: $imports"
-  for dll in $imports; do
-    case "$dll" in
-      kernel32.dll | msvcrt.dll | odbc32.dll | user32.dll | advapi32.dll) ;;
-      *) echo "Kerbolin.exe needs $dll, which Windows does not bring" >&2 && exit 1 ;;
-    esac
+  # Linked statically: the programs may import nothing but the system's own DLLs.
+  for program in "build-$name"/*.exe; do
+    imports=$("$arch-w64-mingw32-objdump" -p "$program" |
+      sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+    echo "$(basename "$program") imports: $imports"
+    for dll in $imports; do
+      case "$dll" in
+        kernel32.dll | msvcrt.dll | odbc32.dll | user32.dll | advapi32.dll) ;;
+        *) echo "$(basename "$program") needs $dll, which Windows does not bring" >&2 && exit 1 ;;
+      esac
+    done
   done
 done
 

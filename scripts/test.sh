@@ -23,9 +23,11 @@ pg_dir=$(mktemp -d /tmp/kerbolin-pg.XXXXXX)
 trap 'StopTestMariadb; StopTestPostgres; rm -rf "$pg_dir"' EXIT
 StartTestPostgres "$pg_dir"
 StartTestMariadb "$pg_dir/mariadb"
+# The driver of the machine's own architecture: a machine with foreign architectures (i386
+# for Wine, say) may hold another one that the tests cannot load.
 export KERBOLIN_TEST_SQLITE_ODBC_DRIVER
-# The driver of this machine's own word size: scripts/test-windows.sh adds a 32-bit one.
-KERBOLIN_TEST_SQLITE_ODBC_DRIVER="/usr/lib/$(gcc -print-multiarch)/odbc/libsqlite3odbc.so"
+KERBOLIN_TEST_SQLITE_ODBC_DRIVER=/usr/lib/$(gcc -print-multiarch)/odbc/libsqlite3odbc.so
+[ -e "$KERBOLIN_TEST_SQLITE_ODBC_DRIVER" ] || KERBOLIN_TEST_SQLITE_ODBC_DRIVER=
 
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 

@@ -36,8 +36,9 @@ struct ProcessResult {
   std::string errors;      // standard error
 };
 
-// Runs `program` with `args` in `workDir` and collects its output and exit status.
+// Runs `program` with `args` in `workDir`, `input` on its standard input (then its end),
+// and collects its output and exit status.
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& workDir);
+                         const std::filesystem::path& workDir, const std::string& input = "");
 
 #endif  // KERBOLIN_TESTS_TEST_SUPPORT_H_

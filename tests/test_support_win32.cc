@@ -92,13 +92,18 @@ std::string ReadFile(const fs::path& path) {
 }
 
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const fs::path& workDir) {
+                         const fs::path& workDir, const std::string& input) {
   SECURITY_ATTRIBUTES inherit = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HandleCloser readOut, writeOut, errorOut, input;
-  if (!CreatePipe(&readOut.handle, &writeOut.handle, &inherit, 0)) {
+  HandleCloser readOut, writeOut, errorOut, readIn, writeIn;
+  // The input pipe holds all of the input, so writing it before reading the output cannot
+  // stall.
+  if (!CreatePipe(&readOut.handle, &writeOut.handle, &inherit, 0) ||
+      !CreatePipe(&readIn.handle, &writeIn.handle, &inherit,
+                  static_cast<DWORD>(input.size() + 4096))) {
     throw std::runtime_error("CreatePipe failed");
   }
   SetHandleInformation(readOut.handle, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(writeIn.handle, HANDLE_FLAG_INHERIT, 0);
 
   // Standard error goes to a file so that neither pipe can fill up and stall the child.
   fs::path errorFile =
@@ -106,16 +111,14 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
                                    "-" + std::to_string(tempCounter++) + ".txt");
   errorOut.handle = CreateFileW(errorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  input.handle = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                             OPEN_EXISTING, 0, nullptr);
-  if (errorOut.handle == INVALID_HANDLE_VALUE || input.handle == INVALID_HANDLE_VALUE) {
-    throw std::runtime_error("cannot open the child's standard files");
+  if (errorOut.handle == INVALID_HANDLE_VALUE) {
+    throw std::runtime_error("cannot open the child's standard error file");
   }
 
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input.handle;
+  startup.hStdInput = readIn.handle;
   startup.hStdOutput = writeOut.handle;
   startup.hStdError = errorOut.handle;
   PROCESS_INFORMATION process = {};
@@ -132,6 +135,19 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   writeOut.handle = nullptr;
   CloseHandle(errorOut.handle);
   errorOut.handle = nullptr;
+  CloseHandle(readIn.handle);
+  readIn.handle = nullptr;
+  for (size_t done = 0; done < input.size();) {
+    DWORD n = 0;
+    if (!WriteFile(writeIn.handle, input.data() + done, static_cast<DWORD>(input.size() - done), &n,
+                   nullptr) ||
+        n == 0) {
+      break;
+    }
+    done += n;
+  }
+  CloseHandle(writeIn.handle);
+  writeIn.handle = nullptr;
 
   ProcessResult result;
   char buffer[4096];

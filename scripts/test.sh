@@ -23,8 +23,11 @@ pg_dir=$(mktemp -d /tmp/kerbolin-pg.XXXXXX)
 trap 'StopTestMariadb; StopTestPostgres; rm -rf "$pg_dir"' EXIT
 StartTestPostgres "$pg_dir"
 StartTestMariadb "$pg_dir/mariadb"
+# The driver of the machine's own architecture: a machine with foreign architectures (i386
+# for Wine, say) may hold another one that the tests cannot load.
 export KERBOLIN_TEST_SQLITE_ODBC_DRIVER
-KERBOLIN_TEST_SQLITE_ODBC_DRIVER=$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/null | head -n 1)
+KERBOLIN_TEST_SQLITE_ODBC_DRIVER=/usr/lib/$(gcc -print-multiarch)/odbc/libsqlite3odbc.so
+[ -e "$KERBOLIN_TEST_SQLITE_ODBC_DRIVER" ] || KERBOLIN_TEST_SQLITE_ODBC_DRIVER=
 
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 

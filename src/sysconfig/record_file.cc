@@ -22,42 +22,77 @@ struct FileCloser {
 
 }  // namespace
 
-bool SysRecordReader::ReadLine(size_t limit, std::string* line) {
+int SysRecordReader::GetByte() {
+  int c = EOF;
+  if (file_ != nullptr) {
+    c = std::getc(file_);
+  } else if (offset_ < bytes_.size()) {
+    c = static_cast<unsigned char>(bytes_[offset_]);
+  }
+  if (c != EOF) ++offset_;
+  return c;
+}
+
+void SysRecordReader::UngetByte(int c) {
+  --offset_;
+  if (file_ != nullptr) std::ungetc(c, file_);
+}
+
+bool SysRecordReader::ReadLine(size_t limit, std::string* line, SysRecordLine* facts) {
+  *facts = SysRecordLine();
+  facts->start = offset_;
   line->clear();
   bool readAny = false;
   while (line->size() + 1 < limit) {
-    int c = std::getc(file_);
+    int c = GetByte();
     if (c == EOF) break;
     readAny = true;
     // The files come from Windows machines: CR LF is a line end like LF and takes only
     // the one place of the LF. A CR before anything else is an ordinary character.
     if (c == '\r') {
-      const int next = std::getc(file_);
+      const int next = GetByte();
       if (next == '\n') {
         c = '\n';
+        facts->lineEndBytes = 2;
       } else if (next != EOF) {
-        std::ungetc(next, file_);
+        UngetByte(next);
       }
     }
     line->push_back(static_cast<char>(c));
-    if (c == '\n') break;
+    if (c == '\n') {
+      if (facts->lineEndBytes == 0) facts->lineEndBytes = 1;
+      break;
+    }
   }
+  facts->bytes = offset_ - facts->start;
+  facts->cutByLimit = facts->lineEndBytes == 0 && line->size() + 1 >= limit;
   // The line is a zero-terminated text: whatever follows a zero byte was read but is not
   // part of it.
   const size_t zero = line->find('\0');
-  if (zero != std::string::npos) line->resize(zero);
+  if (zero != std::string::npos) {
+    line->resize(zero);
+    facts->zeroByte = true;
+  }
   return readAny;
 }
 
 bool SysRecordReader::Next(SysRecord* record) {
   std::string first;
   std::string second;
+  SysRecordLine firstFacts;
+  SysRecordLine secondFacts;
   // A failed first read needs no check: the second read then fails as well.
-  ReadLine(kFirstLineLimit, &first);
-  if (!ReadLine(kSecondLineLimit, &second)) return false;
+  const bool readFirst = ReadLine(kFirstLineLimit, &first, &firstFacts);
+  if (!ReadLine(kSecondLineLimit, &second, &secondFacts)) {
+    endsWithUnpairedLine_ = readFirst;
+    unpairedLine_ = firstFacts;
+    return false;
+  }
   ++recordCount_;
 
   *record = SysRecord();
+  record->firstLine = firstFacts;
+  record->secondLine = secondFacts;
   // Where a line has a single ';', the second ';' found is that same one, so the field
   // between them gets a negative length and stays empty. Two adjacent ';' give a length
   // of 0, which cuts the rest of the line, line feed included; records written so have
@@ -80,20 +115,35 @@ bool SysRecordReader::Next(SysRecord* record) {
   // A line without a line feed (cut off by the limit, or the file's last line) gives a
   // negative length: the value stays empty.
   SubString(second, q2 + 1, n - q2 - 1, record->value);
+  // Positions in the line text are positions in the file: a CR LF can only end the line.
+  record->valueStart = secondFacts.start + static_cast<size_t>(q2 + 1);
   return true;
+}
+
+unsigned SysRecordFits(const SysRecord& record, std::string_view section, std::string_view key,
+                       int32_t number) {
+  unsigned fits = 0;
+  if (TextEquals(record.section, section)) fits |= kFitsBySection;
+  if (TextEquals(record.key, key)) fits |= kFitsByKey;
+  if (record.hasNumber && record.number == number) fits |= kFitsByNumber;
+  return fits;
+}
+
+bool FindSysRecord(SysRecordReader* reader, std::string_view section, std::string_view key,
+                   int32_t number, SysRecord* taken) {
+  while (reader->Next(taken)) {
+    if (SysRecordFits(*taken, section, key, number) != 0) return true;
+  }
+  *taken = SysRecord();
+  return false;
 }
 
 std::string FindSysValue(std::FILE* file, std::string_view section, std::string_view key,
                          int32_t number) {
   SysRecordReader reader(file);
-  SysRecord record;
-  while (reader.Next(&record)) {
-    if (TextEquals(record.section, section) || TextEquals(record.key, key) ||
-        (record.hasNumber && record.number == number)) {
-      return DecryptHexValue(record.value, kConfigKey);
-    }
-  }
-  return std::string();
+  SysRecord taken;
+  if (!FindSysRecord(&reader, section, key, number, &taken)) return std::string();
+  return DecryptHexValue(taken.value, kConfigKey);
 }
 
 void GetSysIniValue(std::string_view section, std::string_view key, int32_t number,

@@ -5,6 +5,7 @@
 #include "profile_corpus.h"
 #include "profile_reference.h"
 #include "set_line_model.h"
+#include "shell_model.h"
 
 namespace {
 
@@ -49,6 +50,32 @@ TEST(SetLineModelTest, RefusesLinesThatDoMoreOrOtherThanAssign) {
            "echo A=1",       //
        }) {
     EXPECT_FALSE(ReadSetLine(line).assigns) << line;
+  }
+}
+
+TEST(ShellModelTest, ReadsAssignmentsAndExportAsTheShellDoes) {
+  ShellReading reading =
+      ReadShellScript("A='x y'\nB='it'\\''s'\nC='a\nb'\nD=''\nE=plain\\ text\nexport A B\n");
+  ASSERT_TRUE(reading.understood) << reading.why;
+  const std::vector<std::pair<std::string, std::string>> assignments = {
+      {"A", "x y"}, {"B", "it's"}, {"C", "a\nb"}, {"D", ""}, {"E", "plain text"}};
+  EXPECT_EQ(reading.assignments, assignments);
+  EXPECT_EQ(reading.exported, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(ShellModelTest, RefusesWhatItDoesNotModel) {
+  for (const char* script : {
+           "A=$x\n",         // expansion
+           "A=\"x\"\n",      // double quotes
+           "A='x' cmd\n",    // an assignment for one command only
+           "A='x\n",         // unterminated quote
+           "export\n",       // lists the environment
+           "export 'A'\n",   //
+           "1A='x'\n",       // no name: a command
+           "A='x';B='y'\n",  // operator
+           "A=*\n",          //
+       }) {
+    EXPECT_FALSE(ReadShellScript(script).understood) << script;
   }
 }
 

@@ -24,7 +24,7 @@ trap 'StopTestMariadb; StopTestPostgres; rm -rf "$pg_dir"' EXIT
 StartTestPostgres "$pg_dir"
 StartTestMariadb "$pg_dir/mariadb"
 export KERBOLIN_TEST_SQLITE_ODBC_DRIVER
-KERBOLIN_TEST_SQLITE_ODBC_DRIVER=$(ls /usr/lib/*/odbc/libsqlite3odbc.so 2>/dev/null | head -n 1)
+KERBOLIN_TEST_SQLITE_ODBC_DRIVER=$(OdbcDriverPath libsqlite3odbc.so)
 
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 

@@ -23,30 +23,34 @@ struct FileCloser {
 }  // namespace
 
 bool SysRecordReader::ReadLine(size_t limit, std::string* line) {
-  line->clear();
-  bool readAny = false;
-  while (line->size() + 1 < limit) {
-    int c = std::getc(file_);
-    if (c == EOF) break;
-    readAny = true;
-    // The files come from Windows machines: CR LF is a line end like LF and takes only
-    // the one place of the LF. A CR before anything else is an ordinary character.
-    if (c == '\r') {
-      const int next = std::getc(file_);
-      if (next == '\n') {
-        c = '\n';
-      } else if (next != EOF) {
-        std::ungetc(next, file_);
-      }
-    }
-    line->push_back(static_cast<char>(c));
-    if (c == '\n') break;
+  // fgets reads as the lines were always read: at most limit - 1 characters, up to and
+  // including a line feed. It puts its terminator into the buffer's last place only when
+  // the read filled the buffer; the mark there tells whether it did.
+  char buffer[kSecondLineLimit];
+  buffer[limit - 1] = 1;
+  if (std::fgets(buffer, static_cast<int>(limit), file_) == nullptr) {
+    line->clear();
+    return false;
   }
+  const bool filled = buffer[limit - 1] == '\0';
   // The line is a zero-terminated text: whatever follows a zero byte was read but is not
   // part of it.
-  const size_t zero = line->find('\0');
-  if (zero != std::string::npos) line->resize(zero);
-  return readAny;
+  line->assign(buffer);
+
+  // The files come from Windows machines: CR LF is a line end like LF and takes only the
+  // one place of the LF. A CR before anything else is an ordinary character. A CR in the
+  // last place may have its LF still unread.
+  if (filled && buffer[limit - 2] == '\r') {
+    const int next = std::getc(file_);
+    if (next == '\n') {
+      if (line->size() == limit - 1) line->back() = '\n';
+    } else if (next != EOF) {
+      std::ungetc(next, file_);
+    }
+  } else if (line->size() >= 2 && line->compare(line->size() - 2, 2, "\r\n") == 0) {
+    line->erase(line->size() - 2, 1);
+  }
+  return true;
 }
 
 bool SysRecordReader::Next(SysRecord* record) {

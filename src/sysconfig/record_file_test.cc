@@ -116,16 +116,23 @@ TEST_F(SysRecordReaderTest, CutsFieldsAtTheSeparators) {
 
 TEST_F(SysRecordReaderTest, OverlongFirstLineShiftsTheRolesOfLaterLines) {
   // 198 characters and the line feed fit; CR LF counts as the line feed alone.
+  std::vector<SysRecord> records;
   for (const char* end : {"\n", "\r\n"}) {
     SCOPED_TRACE(end);
-    std::vector<SysRecord> records = ReadAll("L;S;" + std::string(194, 'x') + end + "5;K;V" + end);
+    records = ReadAll("L;S;" + std::string(194, 'x') + end + "5;K;V" + end);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].key, "K");
   }
+  // A zero byte ends the line's text, not the line: a CR in the last place still takes
+  // its LF along.
+  records = ReadAll("L;S;\0"s + std::string(193, 'x') + "\r\n5;K;V\r\n");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].section, "S");
+  EXPECT_EQ(records[0].key, "K");
+
   // One character more and the line feed is read as the second line; the record's
   // second line then becomes the next record's first line.
-  std::vector<SysRecord> records =
-      ReadAll("L;S;" + std::string(195, 'x') + "\n5;K;V\nA;B;C\n6;L;W\n");
+  records = ReadAll("L;S;" + std::string(195, 'x') + "\n5;K;V\nA;B;C\n6;L;W\n");
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].section, "S");
   EXPECT_FALSE(records[0].hasNumber);

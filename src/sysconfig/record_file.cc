@@ -3,6 +3,7 @@
 #include "sysconfig/record_file.h"
 
 #include <memory>
+#include <vector>
 
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
@@ -89,15 +90,32 @@ bool SysRecordReader::Next(SysRecord* record) {
 
 std::string FindSysValue(std::FILE* file, std::string_view section, std::string_view key,
                          int32_t number) {
+  std::string value;
+  FindSysValues(file, section, {&key, 1}, number, {&value, 1});
+  return value;
+}
+
+void FindSysValues(std::FILE* file, std::string_view section,
+                   std::span<const std::string_view> keys, int32_t number,
+                   std::span<std::string> values) {
+  std::vector<std::string> hexTexts(keys.size());
+  std::vector<bool> taken(keys.size(), false);
+  size_t missing = keys.size();
   SysRecordReader reader(file);
   SysRecord record;
-  while (reader.Next(&record)) {
-    if (TextEquals(record.section, section) || TextEquals(record.key, key) ||
-        (record.hasNumber && record.number == number)) {
-      return DecryptHexValue(record.value, kConfigKey);
+  while (missing > 0 && reader.Next(&record)) {
+    // A record that fits by section or number fits every lookup still open.
+    const bool fitsAll =
+        TextEquals(record.section, section) || (record.hasNumber && record.number == number);
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (taken[i] || !(fitsAll || TextEquals(record.key, keys[i]))) continue;
+      hexTexts[i] = record.value;
+      taken[i] = true;
+      --missing;
     }
   }
-  return std::string();
+  const std::vector<std::string_view> hexViews(hexTexts.begin(), hexTexts.end());
+  DecryptHexValues(hexViews, kConfigKey, values);
 }
 
 void GetSysIniValue(std::string_view section, std::string_view key, int32_t number,
@@ -106,4 +124,12 @@ void GetSysIniValue(std::string_view section, std::string_view key, int32_t numb
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
   if (!file) return;
   runState.sysValue = FindSysValue(file.get(), section, key, number);
+}
+
+void GetSysIniValues(std::string_view section, std::span<const std::string_view> keys,
+                     int32_t number, const std::string& fileName, std::span<std::string> values) {
+  for (std::string& value : values) SecureWipe(&value);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) return;
+  FindSysValues(file.get(), section, keys, number, values);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -53,9 +54,22 @@ class SysRecordReader {
 std::string FindSysValue(std::FILE* file, std::string_view section, std::string_view key,
                          int32_t number);
 
+// Looks up every key of `keys` in one scan from the file's current position: `values[i]`
+// becomes what FindSysValue would return for `keys[i]` from that same position. The scan
+// ends after the last record it needs, and one key schedule decrypts all the values.
+// `values` must have as many places as `keys`.
+void FindSysValues(std::FILE* file, std::string_view section,
+                   std::span<const std::string_view> keys, int32_t number,
+                   std::span<std::string> values);
+
 // Opens `fileName`, looks up like FindSysValue and leaves the result in the run's
 // `sysValue`. A file that cannot be read leaves it empty.
 void GetSysIniValue(std::string_view section, std::string_view key, int32_t number,
                     const std::string& fileName);
+
+// Opens `fileName` once and looks up every key of `keys` like FindSysValues. A file that
+// cannot be read leaves every value empty.
+void GetSysIniValues(std::string_view section, std::span<const std::string_view> keys,
+                     int32_t number, const std::string& fileName, std::span<std::string> values);
 
 #endif  // KERBOLIN_SYSCONFIG_RECORD_FILE_H_

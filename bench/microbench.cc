@@ -26,24 +26,27 @@ BENCHMARK(BM_DecryptHexValue);
 // The keys a run looks up, in its order.
 constexpr std::string_view kSettingKeys[] = {"NET8", "SCHEMA", "LOGIN", "PASS", "DB_SYSTEM"};
 
-// A configuration file of `records` records whose last five are the ones a run wants.
-std::FILE* SysConfigFile(long records) {
-  std::FILE* file = std::tmpfile();
+// The text of a configuration file of `records` records whose last five are the ones a
+// run wants.
+std::string SysConfigText(long records) {
   const std::string filler = EncryptHexValue("nicht gesucht", kConfigKey);
+  std::string text;
   for (long i = 1; i <= records - 5; ++i) {
-    std::fprintf(file, "[PELLACORD];DATENBANK;\n%ld;FUELLER%ld;%s\n", i, i, filler.c_str());
+    text += "[PELLACORD];DATENBANK;\n" + std::to_string(i) + ";FUELLER" + std::to_string(i) + ";" +
+            filler + "\n";
   }
   for (std::string_view key : kSettingKeys) {
-    std::fprintf(file, "[PELLACORD];DATENBANK;\n%ld;%.*s;%s\n", records,
-                 static_cast<int>(key.size()), key.data(),
-                 EncryptHexValue("sqlite:firma.db", kConfigKey).c_str());
+    text += "[PELLACORD];DATENBANK;\n" + std::to_string(records) + ";" + std::string(key) + ";" +
+            EncryptHexValue("sqlite:firma.db", kConfigKey) + "\n";
   }
-  return file;
+  return text;
 }
 
-// One key: the lookup as the configuration tools use it.
+// One key from an open file: the lookup as the configuration tool and single lookups use it.
 void BM_FindSysValue(benchmark::State& state) {
-  std::FILE* file = SysConfigFile(state.range(0));
+  const std::string text = SysConfigText(state.range(0));
+  std::FILE* file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
   for (auto _ : state) {
     std::rewind(file);
     std::string value = FindSysValue(file, "", "DB_SYSTEM", 0);
@@ -55,17 +58,16 @@ void BM_FindSysValue(benchmark::State& state) {
 }
 BENCHMARK(BM_FindSysValue)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// The five keys of a run in one scan, as the run looks them up.
+// The five keys of a run in one pass over the file's text, as the run looks them up.
 void BM_FindSysValues(benchmark::State& state) {
-  std::FILE* file = SysConfigFile(state.range(0));
+  const std::string text = SysConfigText(state.range(0));
   std::array<std::string, std::size(kSettingKeys)> values;
   for (auto _ : state) {
-    std::rewind(file);
-    FindSysValues(file, "", kSettingKeys, 0, values);
+    SysRecordReader reader{std::string_view(text)};
+    FindSysValues(&reader, "", kSettingKeys, 0, values);
     if (values[4] != "sqlite:firma.db") state.SkipWithError("wrong value");
     benchmark::DoNotOptimize(values);
   }
-  std::fclose(file);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FindSysValues)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -23,6 +23,8 @@ pg_dir=$(mktemp -d /tmp/kerbolin-pg.XXXXXX)
 trap 'StopTestMariadb; StopTestPostgres; rm -rf "$pg_dir"' EXIT
 StartTestPostgres "$pg_dir"
 StartTestMariadb "$pg_dir/mariadb"
+# The driver of the machine's own architecture: a machine with foreign architectures (i386
+# for Wine, say) may hold another one that the tests cannot load.
 export KERBOLIN_TEST_SQLITE_ODBC_DRIVER
 KERBOLIN_TEST_SQLITE_ODBC_DRIVER=$(OdbcDriverPath libsqlite3odbc.so)
 

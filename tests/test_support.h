@@ -29,13 +29,16 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
 
 struct ProcessResult {
-  int exitStatus = -1000;  // low 8 bits of the status, or -1000 when it did not exit normally
+  // POSIX: the low 8 bits of the status, or -1000 when it did not exit normally.
+  // Windows: the whole 32-bit exit code, as a job's %ERRORLEVEL% shows it.
+  int exitStatus = -1000;
   std::string output;      // standard output
   std::string errors;      // standard error
 };
 
-// Runs `program` with `args` in `workDir` and collects its output and exit status.
+// Runs `program` with `args` in `workDir`, `input` on its standard input (then its end),
+// and collects its output and exit status.
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& workDir);
+                         const std::filesystem::path& workDir, const std::string& input = "");
 
 #endif  // KERBOLIN_TESTS_TEST_SUPPORT_H_

@@ -230,10 +230,15 @@ class OdbcConnection : public DbConnection {
     int32_t status = kSqlOk;
     for (int i = 0; i < items; ++i) {
       const char* text = indicators_[i] == SQL_NULL_DATA ? nullptr : buffers_[i];
-      size_t length = text ? std::strlen(text) : 0;
-      // The driver cut a longer value to the buffer; the indicator tells its real length.
-      if (text && (indicators_[i] == SQL_NO_TOTAL || indicators_[i] > SQLLEN{kSlotBytes})) {
-        length = kSlotBytes + 1;
+      size_t length = 0;
+      if (text != nullptr) {
+        if (indicators_[i] == SQL_NO_TOTAL || indicators_[i] > SQLLEN{kSlotBytes}) {
+          length = kSlotBytes + 1;  // the driver cut a longer value to the buffer
+        } else if (indicators_[i] >= 0) {
+          length = static_cast<size_t>(indicators_[i]);  // a zero byte inside stays in
+        } else {
+          length = std::strlen(text);
+        }
       }
       if (int32_t itemStatus = StoreItem(descriptor, i, text, length)) status = itemStatus;
     }

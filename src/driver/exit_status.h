@@ -10,9 +10,11 @@ enum ExitStatus {
   kExitUsage = 1,
   // The query section lacks its SQL text, field names or field types, or it exceeds the
   // limits of a run (statement over 2049 characters, more than 30 fields, a field name
-  // that cannot be a variable name).
+  // that cannot be a variable name; for a shell file, a name other than letters, digits
+  // and '_' not led by a digit).
   kExitUnusableSection = 3,
-  // A value holds a character that a command file line cannot carry (CR, LF, NUL, 0x1A).
+  // A value holds a character that a command file line cannot carry (CR, LF, NUL, 0x1A;
+  // in a shell file only NUL).
   kExitValueNotWritable = 4,
   // The command file could not be written; an older one stays as it was.
   kExitCmdFileNotWritten = 5,

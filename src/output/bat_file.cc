@@ -1,10 +1,11 @@
-// The command file writer.
+// The command file writer: a batch file, or a shell file for a name ending in ".sh".
 #include "output/bat_file.h"
 
 #include <cstdio>
 
 #include "driver/exit_status.h"
 #include "driver/run_state.h"
+#include "output/shell_file.h"
 #include "platform/file_replace.h"
 
 bool FitsOnSetLine(std::string_view text) {
@@ -52,11 +53,37 @@ int BuildBatFile(int fieldCount, std::string* content) {
   return -1;
 }
 
+namespace {
+
+// Builds the shell file in place of the batch file. Returns 0, or the exit status of a
+// field that cannot be written, after printing why.
+int BuildShellFileOrSay(std::string* content) {
+  int badField = -1;
+  switch (BuildShellFile(FieldCount(), content, &badField)) {
+    case ShellFault::kNone:
+      return kExitSuccess;
+    case ShellFault::kBadName:
+      std::printf("Ungueltiger Feldname fuer eine Shell-Datei in FELD%02d: '%s'\n", badField + 1,
+                  runState.fieldNames[badField].c_str());
+      return kExitUnusableSection;
+    case ShellFault::kZeroByte:
+      std::printf(
+          "Wert von Feld %s enthaelt NUL und kann nicht in die Shell-Datei geschrieben "
+          "werden\n",
+          runState.fieldNames[badField].c_str());
+      return kExitValueNotWritable;
+  }
+  return kExitValueNotWritable;
+}
+
+}  // namespace
+
 int WriteBatFile() {
   if (runState.debugMode) std::printf("WriteBatFile\n");
   std::string content;
-  int badField = BuildBatFile(FieldCount(), &content);
-  if (badField >= 0) {
+  if (IsShellFileName(runState.cmdFileName)) {
+    if (int status = BuildShellFileOrSay(&content)) return status;
+  } else if (int badField = BuildBatFile(FieldCount(), &content); badField >= 0) {
     std::printf(
         "Wert von Feld %s enthaelt Zeilenumbruch, NUL oder Strg-Z und kann nicht in die "
         "Command-Datei geschrieben werden\n",

@@ -22,9 +22,11 @@ std::string EscapeForSetLine(std::string_view text);
 int BuildBatFile(int fieldCount, std::string* content);
 
 // Writes the command file `runState.cmdFileName` for the fields of the run, replacing an
-// older one at once and as a whole. Returns 0; 4 when a value cannot stand in a command
-// file, 5 when the file could not be written. In both failures a message has been printed
-// and an older command file is left as it was.
+// older one at once and as a whole: the batch file, or the shell file of shell_file.h when
+// the name ends in ".sh". Returns 0; 3 when a field name cannot name a shell variable
+// (shell file only), 4 when a value cannot stand in the file, 5 when the file could not be
+// written. In every failure a message has been printed and an older command file is left
+// as it was.
 int WriteBatFile();
 
 #endif  // KERBOLIN_OUTPUT_BAT_FILE_H_

@@ -11,7 +11,8 @@ void FormatField(std::string& value, const std::string& typeTag);
 
 // For each field of the run: takes the text of its slot of `runState.rowData` (up to the
 // slot's first zero byte, at most 100 characters) into `runState.fieldValues` and formats it
-// by the field's type.
+// by the field's type. A slot whose zero byte is followed by more of its value is taken
+// whole, zero byte included, so that the writer refuses it instead of cutting it short.
 void FormatFields();
 
 #endif  // KERBOLIN_OUTPUT_FIELD_FORMAT_H_

@@ -47,6 +47,16 @@ TEST_F(FormatFieldsTest, TakesSlotsByPositionUpToTheFirstEmptyName) {
   EXPECT_EQ(runState.fieldValues[4], "");
 }
 
+TEST_F(FormatFieldsTest, ValueHoldingAZeroByteIsTakenWholeNotCutShort) {
+  runState.fieldNames = {"A", "B"};
+  runState.fieldTypes = {"CHAR", "VALUE"};
+  PutSlot(0, std::string("ab\0cd", 5));
+  PutSlot(1, std::string("x\0", 2));  // a zero byte with only blanks behind it
+  FormatFields();
+  EXPECT_EQ(runState.fieldValues[0], std::string("ab\0cd", 5));
+  EXPECT_EQ(runState.fieldValues[1], std::string("x\0", 2) + std::string(98, ' '));
+}
+
 TEST_F(FormatFieldsTest, ThirtyFieldsUseTheWholeRow) {
   for (int n = 0; n < kMaxFields; ++n) {
     runState.fieldNames[n] = "F" + std::to_string(n);

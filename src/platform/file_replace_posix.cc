@@ -29,18 +29,32 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// Gives the temporary file `fd` the rights the new content is to have.
+bool SetRights(int fd, const std::string& path, ReplaceRights rights) {
+  if (rights == ReplaceRights::kKeepOrOwnerOnly) {
+    struct stat old;
+    // mkstemp gave 0600, the rights of a new file of this kind.
+    if (stat(path.c_str(), &old) != 0) return errno == ENOENT;
+    // Only a privileged user can hand the file to its old owner; anyone else owns the file
+    // already, or gets it with the rights alone.
+    if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) return false;
+    return fchmod(fd, old.st_mode & 07777) == 0;
+  }
+  // A command file gets the rights any new file of the user would get.
+  mode_t mask = umask(0);
+  umask(mask);
+  return fchmod(fd, 0666 & ~mask) == 0 || errno == EPERM;
+}
+
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes,
-                         std::string* errorText) {
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* errorText,
+                         ReplaceRights rights) {
   std::string tempPath = path + ".kbtmp.XXXXXX";
   int fd = mkstemp(tempPath.data());
   if (fd < 0) return Fail("cannot create " + tempPath, errorText);
 
-  // mkstemp gives 0600; a command file gets the rights any new file of the user would get.
-  mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0 || errno == EPERM;
+  bool ok = SetRights(fd, path, rights);
   if (!ok) {
     Fail("cannot set rights of " + tempPath, errorText);
   } else if (!WriteAll(fd, bytes)) {

@@ -20,8 +20,10 @@ std::string LastErrorText(const std::string& what) {
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, const std::string& bytes,
-                         std::string* errorText) {
+// The new file takes the rights of its folder, whatever `rights` asks: on Windows a
+// folder's rights are the usual way to guard what is in it.
+bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* errorText,
+                         ReplaceRights /*rights*/) {
   HANDLE file = INVALID_HANDLE_VALUE;
   std::string tempPath;
   for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {

@@ -2,6 +2,7 @@
 // the field cutter, and the scan for the first record that fits.
 #include "sysconfig/record_file.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -23,33 +24,89 @@ struct FileCloser {
 
 }  // namespace
 
-bool SysRecordReader::ReadLine(size_t limit, std::string* line) {
-  // fgets reads as the lines were always read: at most limit - 1 characters, up to and
-  // including a line feed. It puts its terminator into the buffer's last place only when
-  // the read filled the buffer; the mark there tells whether it did.
-  char buffer[kSecondLineLimit];
-  buffer[limit - 1] = 1;
-  if (std::fgets(buffer, static_cast<int>(limit), file_) == nullptr) {
-    line->clear();
-    return false;
+int SysRecordReader::GetByte() {
+  int c = EOF;
+  if (file_ != nullptr) {
+    c = std::getc(file_);
+  } else if (offset_ < bytes_.size()) {
+    c = static_cast<unsigned char>(bytes_[offset_]);
   }
-  const bool filled = buffer[limit - 1] == '\0';
+  if (c != EOF) ++offset_;
+  return c;
+}
+
+void SysRecordReader::UngetByte(int c) {
+  --offset_;
+  if (file_ != nullptr) std::ungetc(c, file_);
+}
+
+bool SysRecordReader::ReadLine(size_t limit, std::string* line, SysRecordLine* facts) {
+  if (file_ == nullptr) return ReadLineInMemory(limit, line, facts);
+  *facts = SysRecordLine();
+  facts->start = offset_;
+  line->clear();
+  bool readAny = false;
+  while (line->size() + 1 < limit) {
+    int c = GetByte();
+    if (c == EOF) break;
+    readAny = true;
+    // The files come from Windows machines: CR LF is a line end like LF and takes only
+    // the one place of the LF. A CR before anything else is an ordinary character.
+    if (c == '\r') {
+      const int next = GetByte();
+      if (next == '\n') {
+        c = '\n';
+        facts->lineEndBytes = 2;
+      } else if (next != EOF) {
+        UngetByte(next);
+      }
+    }
+    line->push_back(static_cast<char>(c));
+    if (c == '\n') {
+      if (facts->lineEndBytes == 0) facts->lineEndBytes = 1;
+      break;
+    }
+  }
+  facts->bytes = offset_ - facts->start;
+  facts->cutByLimit = facts->lineEndBytes == 0 && line->size() + 1 >= limit;
   // The line is a zero-terminated text: whatever follows a zero byte was read but is not
   // part of it.
-  line->assign(buffer);
+  const size_t zero = line->find('\0');
+  if (zero != std::string::npos) {
+    line->resize(zero);
+    facts->zeroByte = true;
+  }
+  return readAny;
+}
 
-  // The files come from Windows machines: CR LF is a line end like LF and takes only the
-  // one place of the LF. A CR before anything else is an ordinary character. A CR in the
-  // last place may have its LF still unread.
-  if (filled && buffer[limit - 2] == '\r') {
-    const int next = std::getc(file_);
-    if (next == '\n') {
-      if (line->size() == limit - 1) line->back() = '\n';
-    } else if (next != EOF) {
-      std::ungetc(next, file_);
+bool SysRecordReader::ReadLineInMemory(size_t limit, std::string* line, SysRecordLine* facts) {
+  *facts = SysRecordLine();
+  facts->start = offset_;
+  line->clear();
+  if (offset_ >= bytes_.size()) return false;
+  const std::string_view rest = bytes_.substr(offset_);
+  const size_t most = limit - 1;
+  // The line ends at its first LF if that is within `most` characters; a CR LF counts as
+  // one character, so its LF may stand one byte further. Otherwise the read stops after
+  // `most` bytes, none of them a LF, and a CR among them is an ordinary character.
+  size_t length = std::min(rest.size(), most);
+  const size_t lf = rest.substr(0, most + 1).find('\n');
+  if (lf != std::string_view::npos) {
+    const bool crlf = lf > 0 && rest[lf - 1] == '\r';
+    if (lf + (crlf ? 0 : 1) <= most) {
+      length = lf + 1;
+      facts->lineEndBytes = crlf ? 2 : 1;
     }
-  } else if (line->size() >= 2 && line->compare(line->size() - 2, 2, "\r\n") == 0) {
-    line->erase(line->size() - 2, 1);
+  }
+  line->assign(rest.data(), length);
+  if (facts->lineEndBytes == 2) line->erase(line->size() - 2, 1);
+  offset_ += length;
+  facts->bytes = length;
+  facts->cutByLimit = facts->lineEndBytes == 0 && line->size() + 1 >= limit;
+  const size_t zero = line->find('\0');
+  if (zero != std::string::npos) {
+    line->resize(zero);
+    facts->zeroByte = true;
   }
   return true;
 }
@@ -57,12 +114,20 @@ bool SysRecordReader::ReadLine(size_t limit, std::string* line) {
 bool SysRecordReader::Next(SysRecord* record) {
   std::string first;
   std::string second;
+  SysRecordLine firstFacts;
+  SysRecordLine secondFacts;
   // A failed first read needs no check: the second read then fails as well.
-  ReadLine(kFirstLineLimit, &first);
-  if (!ReadLine(kSecondLineLimit, &second)) return false;
+  const bool readFirst = ReadLine(kFirstLineLimit, &first, &firstFacts);
+  if (!ReadLine(kSecondLineLimit, &second, &secondFacts)) {
+    endsWithUnpairedLine_ = readFirst;
+    unpairedLine_ = firstFacts;
+    return false;
+  }
   ++recordCount_;
 
   *record = SysRecord();
+  record->firstLine = firstFacts;
+  record->secondLine = secondFacts;
   // Where a line has a single ';', the second ';' found is that same one, so the field
   // between them gets a negative length and stays empty. Two adjacent ';' give a length
   // of 0, which cuts the rest of the line, line feed included; records written so have
@@ -85,30 +150,47 @@ bool SysRecordReader::Next(SysRecord* record) {
   // A line without a line feed (cut off by the limit, or the file's last line) gives a
   // negative length: the value stays empty.
   SubString(second, q2 + 1, n - q2 - 1, record->value);
+  // Positions in the line text are positions in the file: a CR LF can only end the line.
+  record->valueStart = secondFacts.start + static_cast<size_t>(q2 + 1);
   return true;
+}
+
+unsigned SysRecordFits(const SysRecord& record, std::string_view section, std::string_view key,
+                       int32_t number) {
+  unsigned fits = 0;
+  if (TextEquals(record.section, section)) fits |= kFitsBySection;
+  if (TextEquals(record.key, key)) fits |= kFitsByKey;
+  if (record.hasNumber && record.number == number) fits |= kFitsByNumber;
+  return fits;
+}
+
+bool FindSysRecord(SysRecordReader* reader, std::string_view section, std::string_view key,
+                   int32_t number, SysRecord* taken) {
+  while (reader->Next(taken)) {
+    if (SysRecordFits(*taken, section, key, number) != 0) return true;
+  }
+  *taken = SysRecord();
+  return false;
 }
 
 std::string FindSysValue(std::FILE* file, std::string_view section, std::string_view key,
                          int32_t number) {
-  std::string value;
-  FindSysValues(file, section, {&key, 1}, number, {&value, 1});
-  return value;
+  SysRecordReader reader(file);
+  SysRecord taken;
+  if (!FindSysRecord(&reader, section, key, number, &taken)) return std::string();
+  return DecryptHexValue(taken.value, kConfigKey);
 }
 
-void FindSysValues(std::FILE* file, std::string_view section,
+void FindSysValues(SysRecordReader* reader, std::string_view section,
                    std::span<const std::string_view> keys, int32_t number,
                    std::span<std::string> values) {
   std::vector<std::string> hexTexts(keys.size());
   std::vector<bool> taken(keys.size(), false);
   size_t missing = keys.size();
-  SysRecordReader reader(file);
   SysRecord record;
-  while (missing > 0 && reader.Next(&record)) {
-    // A record that fits by section or number fits every lookup still open.
-    const bool fitsAll =
-        TextEquals(record.section, section) || (record.hasNumber && record.number == number);
+  while (missing > 0 && reader->Next(&record)) {
     for (size_t i = 0; i < keys.size(); ++i) {
-      if (taken[i] || !(fitsAll || TextEquals(record.key, keys[i]))) continue;
+      if (taken[i] || SysRecordFits(record, section, keys[i], number) == 0) continue;
       hexTexts[i] = record.value;
       taken[i] = true;
       --missing;
@@ -131,5 +213,11 @@ void GetSysIniValues(std::string_view section, std::span<const std::string_view>
   for (std::string& value : values) SecureWipe(&value);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
   if (!file) return;
-  FindSysValues(file.get(), section, keys, number, values);
+  // The file is read whole and cut in memory: one read instead of a call per byte.
+  std::string content;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, n);
+  SysRecordReader reader{std::string_view(content)};
+  FindSysValues(&reader, section, keys, number, values);
 }

@@ -12,14 +12,36 @@
 #include <string>
 #include <string_view>
 
+// Where one line of a record stands in the file and how its read ended. Offsets count
+// bytes from the start of the file.
+struct SysRecordLine {
+  size_t start = 0;         // offset of the line's first byte
+  size_t bytes = 0;         // bytes the read took, its line end included
+  size_t lineEndBytes = 0;  // 2 for CR LF, 1 for LF, 0 when the read ended without one
+  bool cutByLimit = false;  // the read stopped at the line limit: the rest is the next line
+  bool zeroByte = false;    // the line holds a zero byte, which ends its text
+};
+
 // One record as the lookup cuts it. `hasNumber` is false for a second line without any
-// ';': such a record has no number field and never fits by number.
+// ';': such a record has no number field and never fits by number. The line facts serve
+// the tools that check and edit the file; the lookup does not need them.
 struct SysRecord {
   int32_t number = 0;
   bool hasNumber = false;
   std::string section;
   std::string key;
   std::string value;  // the hex text as stored
+
+  SysRecordLine firstLine;
+  SysRecordLine secondLine;
+  size_t valueStart = 0;  // offset of the value's first byte in the file
+};
+
+// The ways a record can fit a lookup; any one of them is enough.
+enum SysRecordFit : unsigned {
+  kFitsBySection = 1,
+  kFitsByKey = 2,
+  kFitsByNumber = 4,
 };
 
 // Reads the records of an open file as the lookup does: the first line of a record with
@@ -30,6 +52,8 @@ struct SysRecord {
 class SysRecordReader {
  public:
   explicit SysRecordReader(std::FILE* file) : file_(file) {}
+  // Reads the records of a file's content held in memory; `bytes` must outlive the reader.
+  explicit SysRecordReader(std::string_view bytes) : bytes_(bytes) {}
 
   // Cuts the next record into `record`. Returns false at the end of the file, that is when
   // no second line can be read.
@@ -38,14 +62,38 @@ class SysRecordReader {
   // Number of records read so far.
   int recordCount() const { return recordCount_; }
 
+  // After Next has returned false: whether the file ended with a first line that has no
+  // second line, and where that line stands.
+  bool endsWithUnpairedLine() const { return endsWithUnpairedLine_; }
+  const SysRecordLine& unpairedLine() const { return unpairedLine_; }
+
  private:
+  int GetByte();
+  void UngetByte(int c);
+
   // Reads at most `limit` - 1 characters, stopping after a line feed. Returns false when
   // nothing could be read.
-  bool ReadLine(size_t limit, std::string* line);
+  bool ReadLine(size_t limit, std::string* line, SysRecordLine* facts);
+  // ReadLine on the text in memory: the same lines and facts, found a line at a time.
+  bool ReadLineInMemory(size_t limit, std::string* line, SysRecordLine* facts);
 
-  std::FILE* file_;
+  std::FILE* file_ = nullptr;
+  std::string_view bytes_;
+  size_t offset_ = 0;  // bytes taken so far
   int recordCount_ = 0;
+  bool endsWithUnpairedLine_ = false;
+  SysRecordLine unpairedLine_;
 };
+
+// How `record` fits a lookup for `section`, `key` and `number`: a combination of the
+// SysRecordFit flags, 0 when it does not fit.
+unsigned SysRecordFits(const SysRecord& record, std::string_view section, std::string_view key,
+                       int32_t number);
+
+// Reads on from the reader's position to the first record that fits. Returns true and
+// leaves that record in `taken`, or false when none fits.
+bool FindSysRecord(SysRecordReader* reader, std::string_view section, std::string_view key,
+                   int32_t number, SysRecord* taken);
 
 // Scans the file from its current position for the first record that fits and returns
 // its decrypted value, or the empty text when none fits. A record fits when its section
@@ -54,11 +102,11 @@ class SysRecordReader {
 std::string FindSysValue(std::FILE* file, std::string_view section, std::string_view key,
                          int32_t number);
 
-// Looks up every key of `keys` in one scan from the file's current position: `values[i]`
-// becomes what FindSysValue would return for `keys[i]` from that same position. The scan
-// ends after the last record it needs, and one key schedule decrypts all the values.
-// `values` must have as many places as `keys`.
-void FindSysValues(std::FILE* file, std::string_view section,
+// Looks up every key of `keys` in one pass of `reader`: `values[i]` becomes what
+// FindSysValue would return for `keys[i]` from the reader's position. The pass ends after
+// the last record it needs, and one key schedule decrypts all the values. `values` must
+// have as many places as `keys`.
+void FindSysValues(SysRecordReader* reader, std::string_view section,
                    std::span<const std::string_view> keys, int32_t number,
                    std::span<std::string> values);
 
@@ -67,7 +115,7 @@ void FindSysValues(std::FILE* file, std::string_view section,
 void GetSysIniValue(std::string_view section, std::string_view key, int32_t number,
                     const std::string& fileName);
 
-// Opens `fileName` once and looks up every key of `keys` like FindSysValues. A file that
+// Reads `fileName` once and looks up every key of `keys` like FindSysValues. A file that
 // cannot be read leaves every value empty.
 void GetSysIniValues(std::string_view section, std::span<const std::string_view> keys,
                      int32_t number, const std::string& fileName, std::span<std::string> values);

@@ -48,13 +48,34 @@ class FileFixture : public ::testing::Test {
   }
   void TearDown() override { Close(); }
 
+  // Reads `content` from a file and from memory; both must cut the same records at the
+  // same places.
   std::vector<SysRecord> ReadAll(const std::string& content) {
     SysRecordReader reader(Open(content));
+    SysRecordReader memoryReader{std::string_view(content)};
     std::vector<SysRecord> records;
     SysRecord record;
-    while (reader.Next(&record)) records.push_back(record);
+    SysRecord fromMemory;
+    while (reader.Next(&record)) {
+      records.push_back(record);
+      EXPECT_TRUE(memoryReader.Next(&fromMemory));
+      EXPECT_EQ(Describe(fromMemory), Describe(record));
+    }
+    EXPECT_FALSE(memoryReader.Next(&fromMemory));
+    EXPECT_EQ(memoryReader.endsWithUnpairedLine(), reader.endsWithUnpairedLine());
     EXPECT_EQ(reader.recordCount(), static_cast<int>(records.size()));
     return records;
+  }
+
+  static std::string Describe(const SysRecordLine& line) {
+    return std::to_string(line.start) + "+" + std::to_string(line.bytes) + " end " +
+           std::to_string(line.lineEndBytes) + (line.cutByLimit ? " cut" : "") +
+           (line.zeroByte ? " zero" : "");
+  }
+  static std::string Describe(const SysRecord& r) {
+    return std::to_string(r.number) + (r.hasNumber ? "" : "?") + "|" + r.section + "|" + r.key +
+           "|" + r.value + "|" + Describe(r.firstLine) + "|" + Describe(r.secondLine) + "|" +
+           std::to_string(r.valueStart);
   }
 
   std::string Lookup(const std::string& content, const std::string& section, const std::string& key,
@@ -161,6 +182,63 @@ TEST_F(SysRecordReaderTest, OddLineCountAndEmptyFileEndTheScan) {
   EXPECT_EQ(ReadAll("").size(), 0u);
   EXPECT_EQ(ReadAll("a;b;c\n").size(), 0u);
   EXPECT_EQ(ReadAll("a;b;c\n1;K;V\nlast;line;\n").size(), 1u);
+
+  SysRecordReader reader{std::string_view("a;b;c\n1;K;V\nlast;line;\n")};
+  SysRecord record;
+  while (reader.Next(&record)) {
+  }
+  EXPECT_TRUE(reader.endsWithUnpairedLine());
+  EXPECT_EQ(reader.unpairedLine().start, 12u);
+  EXPECT_EQ(reader.unpairedLine().bytes, 11u);
+  SysRecordReader even{std::string_view("a;b;c\n1;K;V\n")};
+  while (even.Next(&record)) {
+  }
+  EXPECT_FALSE(even.endsWithUnpairedLine());
+}
+
+// Where each line stands and how it ended: what the tools that check and edit the file
+// rely on to find a value's bytes.
+TEST_F(SysRecordReaderTest, ReportsWhereLinesAndValuesStand) {
+  const std::string longFirst = "L;S;" + std::string(195, 'x');  // 199 characters
+  std::string content = "a;b;c\r\n";                             // 0..6
+  content += "12;KEY;ABCD\r\n";                                  // 7..19, the value at 14
+  content += longFirst + "\n";                                   // 20..218 and the LF at 219
+  content += "7;K;V\n";                                          // 220..225
+  content += "x;y\0z;\n"s;  // 226..232, its text ends at the zero
+  content += "9;K;W";       // 233..237, a first line without second
+  const std::vector<SysRecord> records = ReadAll(content);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(Describe(records[0].firstLine), "0+7 end 2");
+  EXPECT_EQ(Describe(records[0].secondLine), "7+13 end 2");
+  EXPECT_EQ(records[0].valueStart, 14u);
+  EXPECT_EQ(content.substr(records[0].valueStart, records[0].value.size()), "ABCD");
+  // The over-long first line is cut at 199 characters; its line feed is the second line.
+  EXPECT_EQ(Describe(records[1].firstLine), "20+199 end 0 cut");
+  EXPECT_EQ(Describe(records[1].secondLine), "219+1 end 1");
+  EXPECT_EQ(Describe(records[2].firstLine), "220+6 end 1");
+  EXPECT_EQ(Describe(records[2].secondLine), "226+7 end 1 zero");
+  // "x;y" has a single ';', which counts as the second one too.
+  EXPECT_EQ(records[2].valueStart, 228u);
+
+  SysRecordReader reader{std::string_view(content)};
+  SysRecord record;
+  while (reader.Next(&record)) {
+  }
+  EXPECT_TRUE(reader.endsWithUnpairedLine());
+  EXPECT_EQ(Describe(reader.unpairedLine()), "233+5 end 0");
+}
+
+TEST(SysRecordFitTest, NamesEveryWayARecordFits) {
+  SysRecord record;
+  record.section = "S";
+  record.key = "NET8";
+  record.number = 0;
+  EXPECT_EQ(SysRecordFits(record, "", "NET8", 0), unsigned{kFitsByKey});
+  record.hasNumber = true;
+  EXPECT_EQ(SysRecordFits(record, "S", "NET8", 0), kFitsBySection | kFitsByKey | kFitsByNumber);
+  EXPECT_EQ(SysRecordFits(record, "", "PASS", 1), 0u);
+  record.section = "";
+  EXPECT_EQ(SysRecordFits(record, "", "PASS", 1), unsigned{kFitsBySection});
 }
 
 // Each file is looked up as written and with CR LF line ends; both must give `expected`.
@@ -275,8 +353,13 @@ TEST_F(RecordFileTest, OneScanGivesEachKeyWhatItsOwnLookupGives) {
     SCOPED_TRACE(c.name);
     for (const std::string& file : {c.file, WithCrLf(c.file)}) {
       std::array<std::string, 5> values = {"stale", "stale", "stale", "stale", "stale"};
-      FindSysValues(Open(file), "", keys, 0, values);
+      SysRecordReader reader(Open(file));
+      FindSysValues(&reader, "", keys, 0, values);
       EXPECT_EQ(values, c.expected);
+      values = {"stale", "stale", "stale", "stale", "stale"};
+      SysRecordReader memoryReader{std::string_view(file)};
+      FindSysValues(&memoryReader, "", keys, 0, values);
+      EXPECT_EQ(values, c.expected) << "from memory";
     }
   }
 }
@@ -286,7 +369,8 @@ TEST_F(RecordFileTest, OneScanEndsAfterTheLastRecordItNeeds) {
                          Record("NET8", "again") + Record("PASS", "again"));
   const std::string_view keys[] = {"NET8", "PASS"};
   std::array<std::string, 2> values;
-  FindSysValues(file, "", keys, 0, values);
+  SysRecordReader reader(file);
+  FindSysValues(&reader, "", keys, 0, values);
   EXPECT_EQ(values[0], "n");
   EXPECT_EQ(values[1], "p");
   EXPECT_EQ(FindSysValue(file, "", "NET8", 0), "again");

@@ -103,7 +103,7 @@ void DecryptHexValues(std::span<const std::string_view> hexTexts, std::string_vi
 
 std::string EncryptHexValue(std::string_view plainText, std::string_view key) {
   static const char kDigits[] = "0123456789ABCDEF";
-  const size_t blocks = (plainText.size() + kBlockBytes - 1) / kBlockBytes;
+  const size_t blocks = plainText.empty() ? 1 : (plainText.size() + kBlockBytes - 1) / kBlockBytes;
   std::vector<unsigned char> data(blocks * kBlockBytes, 0);
   for (size_t i = 0; i < plainText.size(); ++i) data[i] = static_cast<unsigned char>(plainText[i]);
 

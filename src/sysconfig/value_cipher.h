@@ -32,7 +32,9 @@ void DecryptHexValues(std::span<const std::string_view> hexTexts, std::string_vi
 
 // Encrypts `plainText` under `key`: zero-filled to whole 8-byte blocks (a text whose
 // length is a multiple of 8 gets no extra block, as the reader stops at the first zero
-// byte or at the end) and written as upper-case hex. A text holding a zero byte cannot be
+// byte or at the end) and written as upper-case hex. The empty text becomes one block of
+// zero bytes, so that every stored value has whole blocks of 16 digits: an empty value
+// field would be read as the line feed alone. A text holding a zero byte cannot be
 // stored; the caller must refuse it.
 std::string EncryptHexValue(std::string_view plainText, std::string_view key);
 

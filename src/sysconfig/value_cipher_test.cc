@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -67,7 +68,8 @@ TEST(ValueCipherTest, RoundTripRestoresTheValue) {
   };
   for (const std::string& value : values) {
     const std::string hex = EncryptHexValue(value, kConfigKey);
-    EXPECT_EQ(hex.size(), 16 * ((value.size() + 7) / 8)) << value;
+    // The empty value is stored as one block of zero bytes.
+    EXPECT_EQ(hex.size(), 16 * std::max<size_t>(1, (value.size() + 7) / 8)) << value;
     EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), std::string::npos) << hex;
     EXPECT_EQ(DecryptHexValue(hex, kConfigKey), value) << value;
   }

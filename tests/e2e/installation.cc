@@ -79,6 +79,15 @@ ProcessResult Installation::Run(const std::vector<std::string>& args) const {
   return RunProgram(KERBOLIN_EXE, args, workDir());
 }
 
+ProcessResult Installation::RunConfig(const std::vector<std::string>& args,
+                                      const std::string& input) const {
+  return RunProgram(KERBOLIN_CONFIG_EXE, args, workDir(), input);
+}
+
+ProcessResult Installation::RunShell(const std::string& script) const {
+  return RunProgram("/bin/sh", {"-c", script}, workDir());
+}
+
 std::vector<std::string> TestBackends() {
   std::vector<std::string> backends = {"sqlite"};
 #ifdef KERBOLIN_WITH_ODBC

@@ -42,6 +42,13 @@ class Installation {
 
   ProcessResult Run(const std::vector<std::string>& args) const;
 
+  // Runs kerbolin-config in the working directory, `input` on its standard input.
+  ProcessResult RunConfig(const std::vector<std::string>& args,
+                          const std::string& input = "") const;
+
+  // Runs `script` with the system's POSIX shell in the working directory.
+  ProcessResult RunShell(const std::string& script) const;
+
  private:
   TempDir dir_;
 };

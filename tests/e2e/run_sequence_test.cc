@@ -415,6 +415,20 @@ TEST_P(RunSequenceTest, ValueWithLineBreakStopsBeforeWriting) {
   EXPECT_EQ(ReadFile(install_.workDir() / "out.bat"), "old");
 }
 
+TEST(ZeroByteTest, ValueHoldingAZeroByteStopsBeforeWriting) {
+  Installation install;
+  install.CreateDatabase(SampleDatabaseSql());
+  install.WriteSqliteConfig();
+  install.WriteQueryFile("[Z]\nSQL001=SELECT 'ab' || char(0) || 'cd'\nFELD01=WERT\nFTYP01=CHAR\n");
+  WriteFile(install.workDir() / "out.bat", "old");
+  ProcessResult result = install.Run({"Z", "out.bat", "Dummy", "1"});
+  EXPECT_EQ(result.exitStatus, 4);
+  EXPECT_EQ(result.output,
+            "Wert von Feld WERT enthaelt Zeilenumbruch, NUL oder Strg-Z und kann nicht in die "
+            "Command-Datei geschrieben werden\n");
+  EXPECT_EQ(ReadFile(install.workDir() / "out.bat"), "old");
+}
+
 TEST_P(RunSequenceTest, UnwritableCommandFileEndsWith5AndLeavesNoTemporaryFile) {
   ProcessResult result = install_.Run({"KUNDE", "fehlt/out.bat", "Dummy", "1"});
   EXPECT_EQ(result.exitStatus, 5);

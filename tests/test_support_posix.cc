@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,19 +56,22 @@ std::string Drain(int fd) {
 }  // namespace
 
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const fs::path& workDir) {
+                         const fs::path& workDir, const std::string& input) {
   // Standard error goes to a file so that neither pipe can fill up and stall the child.
   fs::path errorFile =
       fs::temp_directory_path() / ("kerbolin-stderr-" + std::to_string(getpid()) + ".txt");
   int outPipe[2];
-  if (pipe(outPipe) != 0) throw std::runtime_error("pipe failed");
+  int inPipe[2];
+  if (pipe(outPipe) != 0 || pipe(inPipe) != 0) throw std::runtime_error("pipe failed");
   pid_t child = fork();
   if (child == 0) {
     if (chdir(workDir.c_str()) != 0) _exit(126);
     int errFd = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(inPipe[0], 0);
     dup2(outPipe[1], 1);
     if (errFd >= 0) dup2(errFd, 2);
     close(outPipe[0]);
+    close(inPipe[1]);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -76,6 +80,16 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     _exit(127);
   }
   close(outPipe[1]);
+  close(inPipe[0]);
+  // The inputs are small enough for the pipe's buffer, so writing all before reading the
+  // output cannot stall. A child that has already ended must not end the test with SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
+  for (size_t done = 0; done < input.size();) {
+    ssize_t n = write(inPipe[1], input.data() + done, input.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(inPipe[1]);
   ProcessResult result;
   result.output = Drain(outPipe[0]);
   int status = 0;

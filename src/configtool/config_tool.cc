@@ -1,0 +1,342 @@
+// The commands of kerbolin-config and their messages.
+#include "configtool/config_tool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "configtool/config_check.h"
+#include "configtool/config_edit.h"
+#include "configtool/config_status.h"
+#include "platform/console_input.h"
+#include "platform/file_replace.h"
+#include "platform/platform.h"
+#include "platform/secure_wipe.h"
+#include "sysconfig/record_file.h"
+#include "sysconfig/value_cipher.h"
+
+namespace {
+
+// The command line after the command's name: positional arguments and the two options.
+struct Arguments {
+  std::vector<std::string> positional;
+  bool show = false;
+  bool hasValue = false;
+  std::string value;
+  std::string unknownOption;
+};
+
+Arguments ParseArguments(int argc, char** argv) {
+  Arguments args;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--show") {
+      args.show = true;
+    } else if (arg == "--value") {
+      if (i + 1 == argc) {
+        args.unknownOption = "--value ohne TEXT";
+      } else {
+        args.hasValue = true;
+        args.value = argv[++i];
+      }
+    } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+      args.unknownOption = std::string(arg);
+    } else {
+      args.positional.emplace_back(arg);
+    }
+  }
+  return args;
+}
+
+void Complain(const std::string& text) {
+  std::fprintf(stderr, "kerbolin-config: %s\n", text.c_str());
+}
+
+int UsageError(const std::string& text) {
+  Complain(text);
+  std::fputs("Hilfe: kerbolin-config --help\n", stderr);
+  return kConfigUsage;
+}
+
+enum class ReadResult { kRead, kMissing, kUnreadable };
+
+ReadResult ReadWholeFile(const std::string& path, std::string* content) {
+  content->clear();
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return ReadResult::kMissing;
+  if (std::filesystem::is_directory(status)) return ReadResult::kUnreadable;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return ReadResult::kUnreadable;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content->append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return failed ? ReadResult::kUnreadable : ReadResult::kRead;
+}
+
+// Reads the file a command works on; reports a failure and gives false.
+bool ReadExistingFile(const std::string& path, std::string* content) {
+  if (ReadWholeFile(path, content) == ReadResult::kRead) return true;
+  Complain("Datei " + path + " existiert nicht oder kann nicht gelesen werden");
+  return false;
+}
+
+// A text as it can stand in a table: control characters and the backslash escaped.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (u < 0x20 || u == 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool IsKerbolinKey(std::string_view key) {
+  for (std::string_view wanted : kKerbolinKeys) {
+    if (key == wanted) return true;
+  }
+  return false;
+}
+
+int CommandSet(const Arguments& args) {
+  if (args.positional.size() != 2 || args.show) {
+    return UsageError("Aufruf: kerbolin-config set DATEI SCHLUESSEL [--value TEXT]");
+  }
+  const std::string& path = args.positional[0];
+  const std::string& key = args.positional[1];
+  std::string content;
+  const ReadResult read = ReadWholeFile(path, &content);
+  if (read == ReadResult::kUnreadable) {
+    Complain("Datei " + path + " kann nicht gelesen werden");
+    return kConfigNoFile;
+  }
+  std::string value = args.value;
+  if (!args.hasValue) {
+    const std::string prompt = "Wert fuer " + key + ": ";
+    if (!ReadSecretLine(prompt.c_str(), &value)) {
+      return UsageError("kein Wert auf der Standardeingabe");
+    }
+  }
+  SetOutcome outcome = SetSysValue(content, key, value, KERBOLIN_WINDOWS ? "\r\n" : "\n");
+  std::string schema = key == "SCHEMA" && !value.empty() ? value.substr(0, value.size() - 1) : "";
+  SecureWipe(&value);
+  if (outcome.status != kConfigOk) {
+    Complain(outcome.message);
+    return outcome.status;
+  }
+
+  std::string errorText;
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code ignored;
+  if (read == ReadResult::kMissing && !parent.empty()) {
+    std::filesystem::create_directories(parent, ignored);
+  }
+  if (!ReplaceFileContents(path, outcome.newContent, &errorText, ReplaceRights::kKeepOrOwnerOnly)) {
+    Complain("Datei " + path + " konnte nicht geschrieben werden (" + errorText + ")");
+    return kConfigNotWritten;
+  }
+  if (read == ReadResult::kMissing) std::printf("Datei %s angelegt\n", path.c_str());
+  std::printf("%s\n", outcome.message.c_str());
+  if (!IsKerbolinKey(key)) {
+    std::printf("Hinweis: kerbolin liest nur NET8, SCHEMA, LOGIN, PASS und DB_SYSTEM\n");
+  }
+  if (key == "SCHEMA") {
+    std::printf("Hinweis: kerbolin laesst das letzte Zeichen weg und nimmt das Schema '%s'\n",
+                schema.c_str());
+  }
+  return kConfigOk;
+}
+
+int CommandGet(const Arguments& args) {
+  if (args.positional.size() != 2 || args.show || args.hasValue) {
+    return UsageError("Aufruf: kerbolin-config get DATEI SCHLUESSEL");
+  }
+  std::string content;
+  if (!ReadExistingFile(args.positional[0], &content)) return kConfigNoFile;
+  const std::string& key = args.positional[1];
+  SysLookup lookup = LookupSysValue(content, key);
+  if (!lookup.found) {
+    Complain("kein Satz passt zu " + key + "; kerbolin liest einen leeren Wert");
+    return kConfigKeyNotFound;
+  }
+  std::fwrite(lookup.value.data(), 1, lookup.value.size(), stdout);
+  std::fputc('\n', stdout);
+  SecureWipe(&lookup.value);
+  if ((lookup.fits & kFitsByKey) == 0) {
+    Complain("Hinweis: Satz " + std::to_string(lookup.recordIndex) + " hat den Schluessel '" +
+             Printable(lookup.taken.key) +
+             "', passt aber zu jedem Schluessel (kerbolin-config check)");
+  }
+  return kConfigOk;
+}
+
+int CommandList(const Arguments& args) {
+  if (args.positional.size() != 1 || args.hasValue) {
+    return UsageError("Aufruf: kerbolin-config list DATEI [--show]");
+  }
+  std::string content;
+  if (!ReadExistingFile(args.positional[0], &content)) return kConfigNoFile;
+
+  // For which of its keys kerbolin takes each record.
+  std::vector<std::string> takenFor;
+  for (std::string_view key : kKerbolinKeys) {
+    SysLookup lookup = LookupSysValue(content, key);
+    SecureWipe(&lookup.value);
+    if (!lookup.found) continue;
+    const size_t at = static_cast<size_t>(lookup.recordIndex);
+    if (takenFor.size() < at) takenFor.resize(at);
+    std::string& list = takenFor[at - 1];
+    list += (list.empty() ? "" : ",") + std::string(key);
+  }
+
+  struct Row {
+    std::string cells[8];
+  };
+  std::vector<Row> rows;
+  rows.push_back({{"Satz", "Zeile", "Nummer", "Sektion", "Schluessel", "Laenge",
+                   "kerbolin nimmt ihn fuer", args.show ? "Wert" : ""}});
+  SysRecordReader reader{std::string_view(content)};
+  SysRecord record;
+  while (reader.Next(&record)) {
+    const size_t index = static_cast<size_t>(reader.recordCount());
+    std::string value = DecryptHexValue(record.value, kConfigKey);
+    Row row{{std::to_string(index), std::to_string(LineNumberAt(content, record.firstLine.start)),
+             record.hasNumber ? std::to_string(record.number) : "-", Printable(record.section),
+             Printable(record.key), std::to_string(value.size()),
+             index <= takenFor.size() && !takenFor[index - 1].empty() ? takenFor[index - 1] : "-",
+             args.show ? Printable(value) : ""}};
+    SecureWipe(&value);
+    rows.push_back(row);
+  }
+  size_t widths[8] = {};
+  for (const Row& row : rows) {
+    for (int c = 0; c < 8; ++c) widths[c] = std::max(widths[c], row.cells[c].size());
+  }
+  for (Row& row : rows) {
+    std::string line;
+    for (int c = 0; c < 8; ++c) {
+      const std::string& cell = row.cells[c];
+      const std::string pad(widths[c] - cell.size(), ' ');
+      // Numbers to the right, texts to the left.
+      const bool right = c <= 2 || c == 5;
+      line += right ? pad + cell : cell + pad;
+      if (c < 7) line += "  ";
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::printf("%s\n", line.c_str());
+    SecureWipe(&row.cells[7]);
+  }
+  if (reader.endsWithUnpairedLine()) {
+    std::printf("Zeile %d gehoert zu keinem Satz\n",
+                LineNumberAt(content, reader.unpairedLine().start));
+  }
+  return kConfigOk;
+}
+
+int CommandCheck(const Arguments& args) {
+  if (args.positional.size() != 1 || args.show || args.hasValue) {
+    return UsageError("Aufruf: kerbolin-config check DATEI");
+  }
+  std::string content;
+  if (!ReadExistingFile(args.positional[0], &content)) return kConfigNoFile;
+  const std::vector<ConfigFinding> findings = CheckSysFile(content);
+  for (const ConfigFinding& finding : findings) {
+    if (finding.line > 0) {
+      std::printf("Zeile %d: %s\n", finding.line, finding.text.c_str());
+    } else {
+      std::printf("Datei: %s\n", finding.text.c_str());
+    }
+  }
+  if (findings.empty()) {
+    std::printf("Keine Befunde.\n");
+    return kConfigOk;
+  }
+  std::printf("%zu %s.\n", findings.size(), findings.size() == 1 ? "Befund" : "Befunde");
+  return kConfigFindings;
+}
+
+}  // namespace
+
+void PrintConfigHelp() {
+  std::fputs(
+      "kerbolin-config: schreibt und prueft die Systemkonfigurationsdatei, aus der kerbolin\n"
+      "seine Verbindungsdaten liest (im Arbeitsverzeichnis der Jobs: ../../Files/Pellacord.Ini)\n"
+      "\n"
+      "Befehlsformat:\n"
+      "  kerbolin-config set   DATEI SCHLUESSEL [--value TEXT]\n"
+      "  kerbolin-config get   DATEI SCHLUESSEL\n"
+      "  kerbolin-config list  DATEI [--show]\n"
+      "  kerbolin-config check DATEI\n"
+      "\n"
+      "set    verschluesselt den Wert und schreibt ihn in den Satz, den kerbolin fuer den\n"
+      "       Schluessel nimmt, oder haengt einen neuen Satz an. Der Wert ist die erste Zeile\n"
+      "       der Standardeingabe (ein Passwort gehoert nicht auf die Befehlszeile); --value\n"
+      "       TEXT ist fuer Skripte. Eine fehlende Datei wird angelegt, eine vorhandene als\n"
+      "       Ganzes ersetzt; ihre Zeilenenden (CR LF oder LF) und Rechte bleiben.\n"
+      "get    gibt den Wert aus, den kerbolin fuer den Schluessel nimmt.\n"
+      "list   zeigt jeden Satz mit Nummer, Sektion, Schluessel und Laenge des Werts; die\n"
+      "       Werte selbst nur mit --show.\n"
+      "check  meldet, was eine Suche von kerbolin fehlgehen liesse.\n"
+      "\n"
+      "kerbolin liest NET8 (Dienstname, z. B. sqlite:firma.db), SCHEMA (mit einem Zeichen\n"
+      "zu viel am Ende, das kerbolin weglaesst), LOGIN, PASS und DB_SYSTEM (Kennung im Namen\n"
+      "der Abfragedatei Kerbolin.<DB_SYSTEM>.INI). Ein Wert hat hoechstens 96 Bytes.\n"
+      "\n"
+      "Beispiele:\n"
+      "  kerbolin-config set ../../Files/Pellacord.Ini NET8 --value sqlite:firma.db\n"
+      "  kerbolin-config set ../../Files/Pellacord.Ini SCHEMA --value 'firma;'\n"
+      "  kerbolin-config set ../../Files/Pellacord.Ini PASS       (Passwort eingeben, Enter)\n"
+      "  printf '%s\\n' \"$PASSWORT\" | kerbolin-config set ../../Files/Pellacord.Ini PASS\n"
+      "  kerbolin-config get ../../Files/Pellacord.Ini DB_SYSTEM\n"
+      "  kerbolin-config list ../../Files/Pellacord.Ini\n"
+      "  kerbolin-config check ../../Files/Pellacord.Ini\n"
+      "\n"
+      "Exit-Status:\n"
+      "   0  erledigt; check: keine Befunde\n"
+      "   1  Aufruf falsch, oder kein Wert auf der Standardeingabe\n"
+      "   2  get: kein Satz passt zum Schluessel\n"
+      "   3  check: Befunde\n"
+      "   4  set: Schluessel oder Wert nicht speicherbar\n"
+      "   5  set: Datei konnte nicht geschrieben werden\n"
+      "   6  set: Fehler der Datei stehen der Aenderung im Weg (siehe check)\n"
+      "  99  Datei fehlt oder kann nicht gelesen werden\n",
+      stdout);
+}
+
+int RunConfigTool(int argc, char** argv) {
+  if (argc < 2) {
+    PrintConfigHelp();
+    return kConfigUsage;
+  }
+  const std::string_view command = argv[1];
+  if (command == "--help" || command == "-h" || command == "/?" || command == "help") {
+    PrintConfigHelp();
+    return kConfigOk;
+  }
+  const Arguments args = ParseArguments(argc, argv);
+  if (!args.unknownOption.empty()) return UsageError("unbekannte Option " + args.unknownOption);
+  if (command == "set") return CommandSet(args);
+  if (command == "get") return CommandGet(args);
+  if (command == "list") return CommandList(args);
+  if (command == "check") return CommandCheck(args);
+  return UsageError("unbekannter Befehl " + std::string(command));
+}

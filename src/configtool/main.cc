@@ -1,0 +1,5 @@
+// The entry point of kerbolin-config, the tool that writes and checks the system
+// configuration file that kerbolin reads.
+#include "configtool/config_tool.h"
+
+int main(int argc, char** argv) { return RunConfigTool(argc, argv); }

@@ -1,0 +1,36 @@
+// The command file for a POSIX shell job, chosen by a name ending in ".sh":
+//     NAME='value'
+//     export NAME ...
+// one assignment per field, LF line ends, for the job to source with ".".
+#ifndef KERBOLIN_OUTPUT_SHELL_FILE_H_
+#define KERBOLIN_OUTPUT_SHELL_FILE_H_
+
+#include <string>
+#include <string_view>
+
+// Whether the command file `fileName` is to be a shell file: its name ends in ".sh", in
+// lower case.
+bool IsShellFileName(std::string_view fileName);
+
+// Whether `name` can name a shell variable: a letter or '_', then letters, digits and '_'
+// (ASCII only).
+bool IsShellName(std::string_view name);
+
+// Quotes `text` for the shell: inside single quotes every byte stands for itself, so only
+// the single quote needs care, written as '\'' (end the quotes, a quoted quote, quote
+// again). Line breaks are carried as they are; a zero byte cannot be.
+std::string QuoteForShell(std::string_view text);
+
+// Why a field cannot go into a shell file.
+enum class ShellFault {
+  kNone,
+  kBadName,   // the field's name cannot name a shell variable
+  kZeroByte,  // its value holds a zero byte, which no shell variable can hold
+};
+
+// Builds the shell file for the first `fieldCount` fields of the run. On a field that cannot
+// be written it stops, leaves its index in `badField` and gives the fault; names are
+// checked for every field before any value.
+ShellFault BuildShellFile(int fieldCount, std::string* content, int* badField);
+
+#endif  // KERBOLIN_OUTPUT_SHELL_FILE_H_

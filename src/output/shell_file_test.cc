@@ -1,0 +1,75 @@
+#include "output/shell_file.h"
+
+#include <gtest/gtest.h>
+
+#include "driver/run_state.h"
+
+namespace {
+
+using std::string_literals::operator""s;
+
+TEST(ShellFileTest, OnlyANameEndingInDotShChoosesTheShellFile) {
+  for (const char* name : {"out.sh", "/tmp/job/werte.sh", ".sh"}) {
+    EXPECT_TRUE(IsShellFileName(name)) << name;
+  }
+  for (const char* name : {"out.bat", "out.SH", "out.sh.bat", "outsh", "sh", "out.sh "}) {
+    EXPECT_FALSE(IsShellFileName(name)) << name;
+  }
+}
+
+TEST(ShellFileTest, NamesMustBeShellIdentifiers) {
+  for (const char* name : {"NAME", "_", "a1", "_X_9", "kunde_nr"}) {
+    EXPECT_TRUE(IsShellName(name)) << name;
+  }
+  for (std::string name :
+       {"1A"s, ""s, "A-B"s, "A B"s, "A.B"s, "A$"s, "\xC4RGER"s, "A\0B"s, "A;rm"s, "$(x)"s}) {
+    EXPECT_FALSE(IsShellName(name)) << name;
+  }
+}
+
+TEST(ShellFileTest, QuotesEverythingButTheSingleQuoteAsItIs) {
+  struct Case {
+    std::string value;
+    std::string quoted;
+  } cases[] = {
+      {"", "''"},
+      {"TEST AG", "'TEST AG'"},
+      {"O'Neill", "'O'\\''Neill'"},
+      {"''", "''\\'''\\'''"},
+      {"$HOME `id` $(id) \\n \"x\" !1 *", "'$HOME `id` $(id) \\n \"x\" !1 *'"},
+      {"zwei\nZeilen\r\x1a", "'zwei\nZeilen\r\x1a'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuoteForShell(c.value), c.quoted) << c.value;
+}
+
+class BuildShellFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runState = RunState();
+    runState.fieldNames[0] = "NAME";
+    runState.fieldNames[1] = "ORT";
+    runState.fieldValues[0] = "Mueller's";
+    runState.fieldValues[1] = "";
+  }
+};
+
+TEST_F(BuildShellFileTest, WritesOneAssignmentPerFieldThenTheExports) {
+  std::string content;
+  int bad = -1;
+  EXPECT_EQ(BuildShellFile(2, &content, &bad), ShellFault::kNone);
+  EXPECT_EQ(content, "NAME='Mueller'\\''s'\nORT=''\nexport NAME ORT\n");
+}
+
+TEST_F(BuildShellFileTest, StopsAtABadNameBeforeAnyValueAndAtAZeroByte) {
+  std::string content;
+  int bad = -1;
+  runState.fieldValues[0] = "a\0b"s;
+  runState.fieldNames[1] = "ORT-2";
+  EXPECT_EQ(BuildShellFile(2, &content, &bad), ShellFault::kBadName);
+  EXPECT_EQ(bad, 1);
+  runState.fieldNames[1] = "ORT";
+  EXPECT_EQ(BuildShellFile(2, &content, &bad), ShellFault::kZeroByte);
+  EXPECT_EQ(bad, 0);
+}
+
+}  // namespace

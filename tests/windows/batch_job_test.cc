@@ -1,0 +1,295 @@
+// End to end on Windows: a batch job, run by the system's command interpreter, calls the
+// program, reads %ERRORLEVEL%, CALLs the command file and shows every variable it got. What
+// the job sees is compared with what the database holds. The database is SQLite behind the
+// ODBC data source named by KERBOLIN_TEST_BATCH_DSN.
+
+// The ODBC headers need the types of windows.h before them.
+// clang-format off
+#include <windows.h>
+#include <sql.h>
+#include <sqlext.h>
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sysconfig/value_cipher.h"
+#include "test_support.h"
+
+#ifndef KERBOLIN_EXE
+#error "KERBOLIN_EXE must name the program under test"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The Windows path of the program under test. A cross build names it by its host path,
+// which Wine translates.
+std::string ProgramPath() {
+  std::string path = KERBOLIN_EXE;
+  if (path.empty() || path[0] != '/') return path;
+  using DosFileName = WCHAR*(CDECL*)(const char*);
+  auto toDos = reinterpret_cast<DosFileName>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
+  if (toDos == nullptr) return path;
+  WCHAR* dos = toDos(path.c_str());
+  std::string result = fs::path(dos).string();
+  HeapFree(GetProcessHeap(), 0, dos);
+  return result;
+}
+
+// One output field: a column of the test table, the field's name and type tag, the value
+// stored in the database, and what the job's variable holds afterwards (nothing: the
+// variable is not set).
+struct Field {
+  const char* name;
+  const char* type;
+  std::optional<std::string> stored;
+  std::optional<std::string> seen;
+};
+
+std::string Padded(const std::string& text) { return text + std::string(100 - text.size(), ' '); }
+
+// Values that the command interpreter would read as its own syntax if they reached it
+// unescaped, and values whose blanks must survive.
+const std::vector<Field>& Fields() {
+  static const std::vector<Field> fields = {
+      {"KB01", "CHAR", "Mueller & Soehne", "Mueller & Soehne"},
+      {"KB02", "CHAR", "a|b", "a|b"},
+      {"KB03", "CHAR", "<b>fett</b>", "<b>fett</b>"},
+      {"KB04", "CHAR", "x > y", "x > y"},
+      {"KB05", "CHAR", "^hoch^^2", "^hoch^^2"},
+      {"KB06", "CHAR", "50% von %PATH% und %%", "50% von %PATH% und %%"},
+      {"KB07", "CHAR", "%1 %~dp0 %*", "%1 %~dp0 %*"},
+      {"KB08", "CHAR", "Rohr 5\" & mehr", "Rohr 5\" & mehr"},
+      {"KB09", "CHAR", "\"&\"", "\"&\""},
+      {"KB10", "CHAR", "(Klammer) )", "(Klammer) )"},
+      {"KB11", "CHAR", "^&|<>%\"()", "^&|<>%\"()"},
+      {"KB12", "VALUE", "  Leer  ", Padded("  Leer  ")},
+      {"KB13", "TXT", "  eingerueckt \t ", "  eingerueckt"},
+      {"KB14", "CHAR", "Achtung!", "Achtung!"},
+      {"KB15", "CHAR", "a=b", "a=b"},
+      {"KB16", "CHAR", std::nullopt, std::nullopt},
+      {"KB_A&B%", "CHAR", "Name mit & und %", "Name mit & und %"},
+  };
+  return fields;
+}
+
+// The query section that selects every column of the test table's row whose key is
+// $parm01.
+std::string QuerySection() {
+  std::string select = "SQL001=SELECT ";
+  std::string fields;
+  for (size_t i = 0; i < Fields().size(); ++i) {
+    const Field& f = Fields()[i];
+    std::string n = std::to_string(i + 1);
+    if (n.size() < 2) n = "0" + n;
+    select += (i ? ", c" : "c") + n;
+    fields += "FELD" + n + "=" + f.name + "\nFTYP" + n + "=" + f.type + "\n";
+  }
+  return "[WERTE]\n" + select + "\nSQL002=FROM werte WHERE schluessel = '$parm01'\n" + fields;
+}
+
+// Owns one ODBC handle.
+class OdbcHandle {
+ public:
+  OdbcHandle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
+    if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &handle_))) handle_ = SQL_NULL_HANDLE;
+  }
+  ~OdbcHandle() {
+    if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(type_, handle_);
+  }
+  OdbcHandle(const OdbcHandle&) = delete;
+  OdbcHandle& operator=(const OdbcHandle&) = delete;
+  SQLHANDLE get() const { return handle_; }
+
+  // The first diagnostic record, for failure messages.
+  std::string Error() const {
+    SQLCHAR state[6] = {0}, message[512] = {0};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLGetDiagRec(type_, handle_, 1, state, &native, message, sizeof message, &length);
+    return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(message);
+  }
+
+ private:
+  SQLSMALLINT type_;
+  SQLHANDLE handle_ = SQL_NULL_HANDLE;
+};
+
+// Creates the test table in the data source `dsn`, with Fields()'s stored values in the
+// row of key "TEST AG".
+// The values go in as parameters, so they reach the database exactly.
+void FillDatabase(const std::string& dsn) {
+  OdbcHandle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+  SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  OdbcHandle dbc(SQL_HANDLE_DBC, env.get());
+  std::string connect = "DSN=" + dsn;
+  ASSERT_TRUE(
+      SQL_SUCCEEDED(SQLDriverConnect(dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(connect.data()),
+                                     SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)))
+      << dbc.Error();
+  std::string create = "CREATE TABLE werte (schluessel TEXT";
+  std::string insert = "INSERT INTO werte VALUES ('TEST AG'";
+  for (size_t i = 0; i < Fields().size(); ++i) {
+    create += ", c" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1) + " TEXT";
+    insert += ", ?";
+  }
+  create += ")";
+  insert += ")";
+  {
+    OdbcHandle stmt(SQL_HANDLE_STMT, dbc.get());
+    SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>("DROP TABLE werte")),
+                  SQL_NTS);
+  }
+  OdbcHandle stmt(SQL_HANDLE_STMT, dbc.get());
+  ASSERT_TRUE(
+      SQL_SUCCEEDED(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(create.data()), SQL_NTS)))
+      << stmt.Error();
+  std::vector<SQLLEN> lengths(Fields().size());
+  for (size_t i = 0; i < Fields().size(); ++i) {
+    const std::optional<std::string>& value = Fields()[i].stored;
+    lengths[i] = value ? static_cast<SQLLEN>(value->size()) : SQL_NULL_DATA;
+    SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                     SQL_VARCHAR, 100, 0, value ? const_cast<char*>(value->data()) : nullptr, 0,
+                     &lengths[i]);
+  }
+  ASSERT_TRUE(
+      SQL_SUCCEEDED(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS)))
+      << stmt.Error();
+  SQLDisconnect(dbc.get());
+}
+
+// An installation with the job's working directory jobs\run, the system configuration in
+// Files, and a batch job that runs the program once and shows what it got.
+class BatchJobTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!Env("KERBOLIN_TEST_BATCH_DSN").empty()) FillDatabase(Env("KERBOLIN_TEST_BATCH_DSN"));
+  }
+
+  void SetUp() override {
+    ASSERT_FALSE(Env("KERBOLIN_TEST_BATCH_DSN").empty())
+        << "KERBOLIN_TEST_BATCH_DSN must name the test's ODBC data source";
+    LayOut();
+  }
+
+  // Writes the configuration and the query definition afresh.
+  void LayOut() {
+    fs::create_directories(WorkDir());
+    WriteSysConfig(Env("KERBOLIN_TEST_BATCH_DSN"));
+    WriteFile(WorkDir() / "Kerbolin.TEST.INI", QuerySection());
+  }
+
+  fs::path WorkDir() const { return dir_.path() / "jobs" / "run"; }
+  fs::path SysConfigPath() const { return dir_.path() / "Files" / "Pellacord.Ini"; }
+
+  void WriteSysConfig(const std::string& net8) {
+    std::string text;
+    int number = 1;
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, std::string>>{{"NET8", net8},
+                                                          {"SCHEMA", "MAIN;"},
+                                                          {"LOGIN", ""},
+                                                          {"PASS", ""},
+                                                          {"DB_SYSTEM", "TEST"}}) {
+      text += "[PELLACORD];DATENBANK;\r\n";
+      text +=
+          std::to_string(number++) + ";" + key + ";" + EncryptHexValue(value, kConfigKey) + "\r\n";
+    }
+    WriteFile(SysConfigPath(), text);
+  }
+
+  // Runs the job with the section and replacement value given; returns what it printed.
+  // The job reads %ERRORLEVEL% right after the program, since a CALLed batch file does not
+  // hand an errorlevel back everywhere, and stops there unless the run succeeded.
+  ProcessResult RunJob(const std::string& section, const std::string& replParm) {
+    std::string call = "\"" + ProgramPath() + "\" " + section + " out.bat Dummy " + replParm;
+    WriteFile(WorkDir() / "job.bat", "@echo off\r\n" + call +
+                                         "\r\n"
+                                         "echo ERRORLEVEL=%ERRORLEVEL%\r\n"
+                                         "if not \"%ERRORLEVEL%\"==\"0\" goto end\r\n"
+                                         "call out.bat\r\n"
+                                         "echo --- Variablen\r\n"
+                                         "set KB\r\n"
+                                         ":end\r\n");
+    std::string comSpec = Env("ComSpec");
+    if (comSpec.empty()) comSpec = "C:\\windows\\system32\\cmd.exe";
+    return RunProgram(comSpec, {"/c", "job.bat"}, WorkDir());
+  }
+
+  TempDir dir_;
+};
+
+const char kFinished[] =
+    "Kerbolin: Fertig.\r\n"
+    "************************************************************\r\n";
+
+// The variables that `set KB` listed after the marker line: name -> value.
+std::map<std::string, std::string> ListedVariables(const std::string& output) {
+  std::map<std::string, std::string> variables;
+  size_t pos = output.find("--- Variablen\r\n");
+  if (pos == std::string::npos) return variables;
+  pos += 15;
+  while (pos < output.size()) {
+    size_t end = output.find("\r\n", pos);
+    if (end == std::string::npos) end = output.size();
+    std::string line = output.substr(pos, end - pos);
+    size_t equals = line.find('=');
+    variables[line.substr(0, equals)] =
+        equals == std::string::npos ? "<no '='>" : line.substr(equals + 1);
+    pos = end + 2;
+  }
+  return variables;
+}
+
+TEST_F(BatchJobTest, JobGetsExactlyTheFetchedValues) {
+  // The key holds a blank: the quotes keep it one argument.
+  ProcessResult result = RunJob("WERTE", "\"TEST AG\"");
+  std::string head = std::string(kFinished) + "ERRORLEVEL=0\r\n--- Variablen\r\n";
+  ASSERT_EQ(result.output.substr(0, head.size()), head) << result.output;
+  std::map<std::string, std::string> expected;
+  for (const Field& f : Fields()) {
+    if (f.seen) expected[f.name] = *f.seen;
+  }
+  EXPECT_EQ(ListedVariables(result.output), expected) << result.output;
+}
+
+// The failing runs: the job sees the status in %ERRORLEVEL%, the program's messages, and an
+// older command file stays as it was.
+TEST_F(BatchJobTest, FailedRunsReachTheJobsErrorlevel) {
+  struct Case {
+    const char* why;
+    std::function<void()> prepare;
+    const char* section;
+    std::string output;
+  } cases[] = {
+      {"missing configuration", [this] { fs::remove(SysConfigPath()); }, "WERTE",
+       "ERROR: PELLACORD.INI existiert nichtERRORLEVEL=99\r\n"},
+      {"unusable section", [] {}, "FEHLT", "ERRORLEVEL=3\r\n"},
+      {"failed connect", [this] { WriteSysConfig("kerbolin_keine_quelle"); }, "WERTE",
+       "dbConnect fehlgeschlagen \r\ndbConnect_Status: -12154\r\nERRORLEVEL=-1\r\n"},
+  };
+  for (const Case& c : cases) {
+    LayOut();
+    c.prepare();
+    WriteFile(WorkDir() / "out.bat", "@echo off\r\nset KB01=alt\r\n");
+    ProcessResult result = RunJob(c.section, "\"TEST AG\"");
+    EXPECT_EQ(result.output, c.output) << c.why;
+    EXPECT_EQ(ReadFile(WorkDir() / "out.bat"), "@echo off\r\nset KB01=alt\r\n") << c.why;
+  }
+}
+
+}  // namespace

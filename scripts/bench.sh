@@ -79,8 +79,8 @@ AddCommand kerbolin-odbc "$work/postgres/jobs/run" "$exe" KUNDE out.bat Dummy "$
 # rest of the run.
 AddCommand psql "$work/postgres/jobs/run" "$PG_BIN/psql" -X -At "$pg_conninfo" -c "$query"
 AddCommand floor "$work/sqlite/jobs/run" "$bench/bench_floor" Kerbolin.BENCH.INI floor.out
-AddCommand floor-sync "$work/sqlite/jobs/run" "$bench/bench_floor" Kerbolin.BENCH.INI floor.out \
-  --sync
+AddCommand floor-replace "$work/sqlite/jobs/run" "$bench/bench_floor" Kerbolin.BENCH.INI \
+  replaced.out --replace
 AddCommand records-10 "$work/sqlite/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
 for size in 1000 100000; do
   AddCommand "records-$size" "$work/records-$size/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
@@ -137,10 +137,10 @@ Millions() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
 Added() { awk -v a="${median[$1]}" -v b="${median[records-10]}" 'BEGIN { printf "%.2f", a - b }'; }
 
 echo "Timing $runs runs of each command, interleaved ..." >&2
-Time kerbolin-sqlite sqlite3 kerbolin-odbc psql floor floor-sync
+Time kerbolin-sqlite sqlite3 kerbolin-odbc psql floor floor-replace
 Time records-10 records-1000 records-100000 sections-1000 sections-10000
 echo "Counting instructions with callgrind ..." >&2
-Count kerbolin-sqlite sqlite3 kerbolin-odbc psql floor floor-sync records-10 records-1000 \
+Count kerbolin-sqlite sqlite3 kerbolin-odbc psql floor floor-replace records-10 records-1000 \
   records-100000 sections-1000 sections-10000
 
 echo "### One run, same query and data"
@@ -167,7 +167,7 @@ Row sqlite3 "\`sqlite3 -readonly\` shell" ""
 Row kerbolin-odbc "\`kerbolin\`, ODBC to PostgreSQL" psql
 Row psql "\`psql -X -At -c\`" ""
 Row floor "floor: read one file, write one" ""
-Row floor-sync "floor, file flushed with fsync" ""
+Row floor-replace "floor, written as the command file: new file, fsync, rename" ""
 
 echo
 echo "### Growth with the installation's files"

@@ -26,8 +26,7 @@ StartTestMariadb "$pg_dir/mariadb"
 # The driver of the machine's own architecture: a machine with foreign architectures (i386
 # for Wine, say) may hold another one that the tests cannot load.
 export KERBOLIN_TEST_SQLITE_ODBC_DRIVER
-KERBOLIN_TEST_SQLITE_ODBC_DRIVER=/usr/lib/$(gcc -print-multiarch)/odbc/libsqlite3odbc.so
-[ -e "$KERBOLIN_TEST_SQLITE_ODBC_DRIVER" ] || KERBOLIN_TEST_SQLITE_ODBC_DRIVER=
+KERBOLIN_TEST_SQLITE_ODBC_DRIVER=$(OdbcDriverPath libsqlite3odbc.so)
 
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 

@@ -37,7 +37,7 @@ StartTestMariadb() {
   "${client[@]}" FIRMA <tests/e2e/sample_mariadb.sql
 
   local driver
-  driver=$(ls /usr/lib/*/odbc/libmaodbc.so 2>/dev/null | head -n 1)
+  driver=$(OdbcDriverPath libmaodbc.so)
   cat >>"$ODBCSYSINI/odbcinst.ini" <<EOT
 [MariaDB]
 Description=MariaDB Connector/ODBC

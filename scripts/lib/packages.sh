@@ -17,3 +17,11 @@ EnsurePackages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
 }
+
+# Prints the path of the ODBC driver library $1 for the machine's own architecture; copies
+# for other architectures (multiarch, e.g. i386 beside amd64) cannot be loaded by our build.
+OdbcDriverPath() {
+  local multiarch
+  multiarch=$(gcc -print-multiarch 2>/dev/null || true)
+  ls "/usr/lib/$multiarch/odbc/$1" 2>/dev/null | head -n 1
+}

@@ -41,7 +41,7 @@ StartTestPostgres() {
     -c "SET ROLE kerbolin" -c "SET search_path TO firma" -f tests/e2e/sample_postgres.sql
 
   local driver
-  driver=$(ls /usr/lib/*/odbc/psqlodbca.so 2>/dev/null | head -n 1)
+  driver=$(OdbcDriverPath psqlodbca.so)
   cat >"$PG_TEST_DIR/odbcinst.ini" <<EOT
 [PostgreSQL ANSI]
 Description=PostgreSQL ODBC driver (ANSI)

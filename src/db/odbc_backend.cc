@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "db/odbc_driver_manager.h"
 #include "db/sqlca.h"
 #include "db/sqlhlp.h"
 #include "driver/text_helpers.h"
@@ -386,6 +387,8 @@ std::string OdbcConnectionString(const std::string& connectionString, const std:
 
 int32_t OpenOdbcConnection(const ConnectTarget& target, std::unique_ptr<DbConnection>* connection,
                            std::string* errorText) {
+  // Without a driver manager there is no ODBC backend, as in a build without one.
+  if (!LoadOdbcDriverManager(errorText)) return kSqlUnknownService;
   auto odbc = std::make_unique<OdbcConnection>();
   int32_t status = odbc->Connect(target);
   if (status != kSqlOk) {

@@ -1,8 +1,11 @@
 // The entry point: one call of the tool is one pass through the run sequence below, ended
 // at the first failure with an exit status that tells the calling batch job what happened.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 
 #include "db/kerbolin_sql.h"
 #include "db/sqlca.h"
@@ -15,6 +18,7 @@
 #include "output/bat_file.h"
 #include "output/field_format.h"
 #include "platform/paths.h"
+#include "platform/secure_wipe.h"
 #include "platform/std_streams.h"
 #include "querydef/query_definition.h"
 #include "sysconfig/record_file.h"
@@ -43,10 +47,11 @@ bool SysConfigReadable() {
   return true;
 }
 
-// Takes the latest lookup's value when it has 1 to 200 characters, dropping
-// `dropLast` characters at its end.
-void TakeBoundedSetting(std::string& destination, size_t dropLast) {
-  const std::string& value = runState.sysValue;
+// The settings of a run, in the order they are looked up.
+constexpr std::string_view kSettingKeys[] = {"NET8", "SCHEMA", "LOGIN", "PASS", "DB_SYSTEM"};
+
+// Takes `value` when it has 1 to 200 characters, dropping `dropLast` characters at its end.
+void TakeBoundedSetting(const std::string& value, std::string& destination, size_t dropLast) {
   if (!value.empty() && value.size() <= static_cast<size_t>(kMaxSettingChars)) {
     destination.assign(value, 0, value.size() - dropLast);
   }
@@ -77,17 +82,16 @@ int main(int argc, char** argv) {
     std::printf("ERROR: PELLACORD.INI existiert nicht");
     return kExitNoSysConfig;
   }
+  // One scan of the file answers all five lookups, each with the first record that fits it.
+  std::array<std::string, std::size(kSettingKeys)> settings;
+  GetSysIniValues("", kSettingKeys, 0, kSysConfigPath, settings);
+  TakeBoundedSetting(settings[0], runState.net8, 0);
   // SCHEMA has always been stored with one character too many; its last one is dropped.
-  GetSysIniValue("", "NET8", 0, kSysConfigPath);
-  TakeBoundedSetting(runState.net8, 0);
-  GetSysIniValue("", "SCHEMA", 0, kSysConfigPath);
-  TakeBoundedSetting(runState.schema, 1);
-  GetSysIniValue("", "LOGIN", 0, kSysConfigPath);
-  runState.login = runState.sysValue;
-  GetSysIniValue("", "PASS", 0, kSysConfigPath);
-  runState.pass = runState.sysValue;
-  GetSysIniValue("", "DB_SYSTEM", 0, kSysConfigPath);
-  runState.dbSystem = runState.sysValue;
+  TakeBoundedSetting(settings[1], runState.schema, 1);
+  runState.login = settings[2];
+  runState.pass = settings[3];
+  runState.dbSystem = settings[4];
+  for (std::string& setting : settings) SecureWipe(&setting);
 
   StartWatchdog(KERBOLIN_DATABASE_DEADLINE_SECONDS);
   int32_t status = dbConnect(runState.login, runState.pass, runState.net8, runState.schema);

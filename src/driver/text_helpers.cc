@@ -1,6 +1,8 @@
 // Trimming, upper-casing and the field cutter used on configuration lines.
 #include "driver/text_helpers.h"
 
+#include <cstring>
+
 std::string& RTrim(std::string& text) {
   size_t end = text.size();
   while (end > 0 && IsBlank(text[end - 1])) --end;
@@ -37,10 +39,13 @@ int32_t FindCharPos(std::string_view text, char wanted, int32_t n) {
   if (wanted == '\0') return -1;
   int32_t count = 0;
   int32_t latest = -1;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != wanted) continue;
-    latest = static_cast<int32_t>(i);
+  // memchr: the configuration lookup cuts every record of the file with this.
+  for (size_t from = 0; from < text.size();) {
+    const void* hit = std::memchr(text.data() + from, wanted, text.size() - from);
+    if (hit == nullptr) break;
+    latest = static_cast<int32_t>(static_cast<const char*>(hit) - text.data());
     if (++count >= n) return latest;
+    from = static_cast<size_t>(latest) + 1;
   }
   return latest;
 }

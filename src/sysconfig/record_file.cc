@@ -2,7 +2,9 @@
 // the field cutter, and the scan for the first record that fits.
 #include "sysconfig/record_file.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
@@ -39,6 +41,7 @@ void SysRecordReader::UngetByte(int c) {
 }
 
 bool SysRecordReader::ReadLine(size_t limit, std::string* line, SysRecordLine* facts) {
+  if (file_ == nullptr) return ReadLineInMemory(limit, line, facts);
   *facts = SysRecordLine();
   facts->start = offset_;
   line->clear();
@@ -74,6 +77,38 @@ bool SysRecordReader::ReadLine(size_t limit, std::string* line, SysRecordLine* f
     facts->zeroByte = true;
   }
   return readAny;
+}
+
+bool SysRecordReader::ReadLineInMemory(size_t limit, std::string* line, SysRecordLine* facts) {
+  *facts = SysRecordLine();
+  facts->start = offset_;
+  line->clear();
+  if (offset_ >= bytes_.size()) return false;
+  const std::string_view rest = bytes_.substr(offset_);
+  const size_t most = limit - 1;
+  // The line ends at its first LF if that is within `most` characters; a CR LF counts as
+  // one character, so its LF may stand one byte further. Otherwise the read stops after
+  // `most` bytes, none of them a LF, and a CR among them is an ordinary character.
+  size_t length = std::min(rest.size(), most);
+  const size_t lf = rest.substr(0, most + 1).find('\n');
+  if (lf != std::string_view::npos) {
+    const bool crlf = lf > 0 && rest[lf - 1] == '\r';
+    if (lf + (crlf ? 0 : 1) <= most) {
+      length = lf + 1;
+      facts->lineEndBytes = crlf ? 2 : 1;
+    }
+  }
+  line->assign(rest.data(), length);
+  if (facts->lineEndBytes == 2) line->erase(line->size() - 2, 1);
+  offset_ += length;
+  facts->bytes = length;
+  facts->cutByLimit = facts->lineEndBytes == 0 && line->size() + 1 >= limit;
+  const size_t zero = line->find('\0');
+  if (zero != std::string::npos) {
+    line->resize(zero);
+    facts->zeroByte = true;
+  }
+  return true;
 }
 
 bool SysRecordReader::Next(SysRecord* record) {
@@ -146,10 +181,43 @@ std::string FindSysValue(std::FILE* file, std::string_view section, std::string_
   return DecryptHexValue(taken.value, kConfigKey);
 }
 
+void FindSysValues(SysRecordReader* reader, std::string_view section,
+                   std::span<const std::string_view> keys, int32_t number,
+                   std::span<std::string> values) {
+  std::vector<std::string> hexTexts(keys.size());
+  std::vector<bool> taken(keys.size(), false);
+  size_t missing = keys.size();
+  SysRecord record;
+  while (missing > 0 && reader->Next(&record)) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (taken[i] || SysRecordFits(record, section, keys[i], number) == 0) continue;
+      hexTexts[i] = record.value;
+      taken[i] = true;
+      --missing;
+    }
+  }
+  const std::vector<std::string_view> hexViews(hexTexts.begin(), hexTexts.end());
+  DecryptHexValues(hexViews, kConfigKey, values);
+}
+
 void GetSysIniValue(std::string_view section, std::string_view key, int32_t number,
                     const std::string& fileName) {
   SecureWipe(&runState.sysValue);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
   if (!file) return;
   runState.sysValue = FindSysValue(file.get(), section, key, number);
+}
+
+void GetSysIniValues(std::string_view section, std::span<const std::string_view> keys,
+                     int32_t number, const std::string& fileName, std::span<std::string> values) {
+  for (std::string& value : values) SecureWipe(&value);
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) return;
+  // The file is read whole and cut in memory: one read instead of a call per byte.
+  std::string content;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, n);
+  SysRecordReader reader{std::string_view(content)};
+  FindSysValues(&reader, section, keys, number, values);
 }

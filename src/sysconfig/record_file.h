@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,8 @@ class SysRecordReader {
   // Reads at most `limit` - 1 characters, stopping after a line feed. Returns false when
   // nothing could be read.
   bool ReadLine(size_t limit, std::string* line, SysRecordLine* facts);
+  // ReadLine on the text in memory: the same lines and facts, found a line at a time.
+  bool ReadLineInMemory(size_t limit, std::string* line, SysRecordLine* facts);
 
   std::FILE* file_ = nullptr;
   std::string_view bytes_;
@@ -99,9 +102,22 @@ bool FindSysRecord(SysRecordReader* reader, std::string_view section, std::strin
 std::string FindSysValue(std::FILE* file, std::string_view section, std::string_view key,
                          int32_t number);
 
+// Looks up every key of `keys` in one pass of `reader`: `values[i]` becomes what
+// FindSysValue would return for `keys[i]` from the reader's position. The pass ends after
+// the last record it needs, and one key schedule decrypts all the values. `values` must
+// have as many places as `keys`.
+void FindSysValues(SysRecordReader* reader, std::string_view section,
+                   std::span<const std::string_view> keys, int32_t number,
+                   std::span<std::string> values);
+
 // Opens `fileName`, looks up like FindSysValue and leaves the result in the run's
 // `sysValue`. A file that cannot be read leaves it empty.
 void GetSysIniValue(std::string_view section, std::string_view key, int32_t number,
                     const std::string& fileName);
+
+// Reads `fileName` once and looks up every key of `keys` like FindSysValues. A file that
+// cannot be read leaves every value empty.
+void GetSysIniValues(std::string_view section, std::span<const std::string_view> keys,
+                     int32_t number, const std::string& fileName, std::span<std::string> values);
 
 #endif  // KERBOLIN_SYSCONFIG_RECORD_FILE_H_

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -137,16 +138,23 @@ TEST_F(SysRecordReaderTest, CutsFieldsAtTheSeparators) {
 
 TEST_F(SysRecordReaderTest, OverlongFirstLineShiftsTheRolesOfLaterLines) {
   // 198 characters and the line feed fit; CR LF counts as the line feed alone.
+  std::vector<SysRecord> records;
   for (const char* end : {"\n", "\r\n"}) {
     SCOPED_TRACE(end);
-    std::vector<SysRecord> records = ReadAll("L;S;" + std::string(194, 'x') + end + "5;K;V" + end);
+    records = ReadAll("L;S;" + std::string(194, 'x') + end + "5;K;V" + end);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].key, "K");
   }
+  // A zero byte ends the line's text, not the line: a CR in the last place still takes
+  // its LF along.
+  records = ReadAll("L;S;\0"s + std::string(193, 'x') + "\r\n5;K;V\r\n");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].section, "S");
+  EXPECT_EQ(records[0].key, "K");
+
   // One character more and the line feed is read as the second line; the record's
   // second line then becomes the next record's first line.
-  std::vector<SysRecord> records =
-      ReadAll("L;S;" + std::string(195, 'x') + "\n5;K;V\nA;B;C\n6;L;W\n");
+  records = ReadAll("L;S;" + std::string(195, 'x') + "\n5;K;V\nA;B;C\n6;L;W\n");
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].section, "S");
   EXPECT_FALSE(records[0].hasNumber);
@@ -312,6 +320,71 @@ TEST_F(RecordFileTest, LookupStreamsALargeFile) {
   for (int i = 1; i <= 100000; ++i) content += "L;S;T\n" + std::to_string(i) + ";K;0\n";
   content += Record("NET8", "at the end");
   EXPECT_EQ(Lookup(content, "", "NET8", 0), "at the end");
+}
+
+// One scan for several keys must give each key what a lookup of its own would give.
+TEST_F(RecordFileTest, OneScanGivesEachKeyWhatItsOwnLookupGives) {
+  const std::string_view keys[] = {"NET8", "SCHEMA", "LOGIN", "PASS", "DB_SYSTEM"};
+  const std::string first = "L;SECTION;T\n";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::array<std::string, 5> expected;
+  } cases[] = {
+      {"records in another order",
+       Record("PASS", "p") + Record("DB_SYSTEM", "d") + Record("NET8", "n") + Record("LOGIN", "l") +
+           Record("SCHEMA", "s"),
+       {"n", "s", "l", "p", "d"}},
+      {"first of two wins",
+       Record("NET8", "n1") + Record("PASS", "p") + Record("NET8", "n2"),
+       {"n1", "", "", "p", ""}},
+      // A record that fits by its empty section or its number 0 fits every lookup still
+      // open, and none that is done.
+      {"empty section fits the open ones",
+       Record("NET8", "n") + "LS\n9;OTHER;" + Hex("trap") + "\n" + Record("PASS", "p"),
+       {"n", "trap", "trap", "trap", "trap"}},
+      {"number 0 fits the open ones",
+       Record("LOGIN", "l") + first + "0;X;" + Hex("zero") + "\n" + Record("NET8", "n"),
+       {"zero", "zero", "l", "zero", "zero"}},
+      {"nothing fits", Record("OTHER", "x") + Record("net8", "y"), {"", "", "", "", ""}},
+      {"empty file", "", {"", "", "", "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& file : {c.file, WithCrLf(c.file)}) {
+      std::array<std::string, 5> values = {"stale", "stale", "stale", "stale", "stale"};
+      SysRecordReader reader(Open(file));
+      FindSysValues(&reader, "", keys, 0, values);
+      EXPECT_EQ(values, c.expected);
+      values = {"stale", "stale", "stale", "stale", "stale"};
+      SysRecordReader memoryReader{std::string_view(file)};
+      FindSysValues(&memoryReader, "", keys, 0, values);
+      EXPECT_EQ(values, c.expected) << "from memory";
+    }
+  }
+}
+
+TEST_F(RecordFileTest, OneScanEndsAfterTheLastRecordItNeeds) {
+  std::FILE* file = Open(Record("PASS", "p") + Record("OTHER", "x") + Record("NET8", "n") +
+                         Record("NET8", "again") + Record("PASS", "again"));
+  const std::string_view keys[] = {"NET8", "PASS"};
+  std::array<std::string, 2> values;
+  SysRecordReader reader(file);
+  FindSysValues(&reader, "", keys, 0, values);
+  EXPECT_EQ(values[0], "n");
+  EXPECT_EQ(values[1], "p");
+  EXPECT_EQ(FindSysValue(file, "", "NET8", 0), "again");
+}
+
+TEST_F(RecordFileTest, GetSysIniValuesFillsEveryPlace) {
+  const auto path = dir_.path() / "Pellacord.Ini";
+  WriteFile(path, Record("PASS", "secret") + Record("NET8", "service"));
+  const std::string_view keys[] = {"NET8", "LOGIN", "PASS"};
+  std::array<std::string, 3> values = {"stale", "stale", "stale"};
+  GetSysIniValues("", keys, 0, path.string(), values);
+  EXPECT_EQ(values, (std::array<std::string, 3>{"service", "", "secret"}));
+  GetSysIniValues("", keys, 0, (dir_.path() / "missing.ini").string(), values);
+  EXPECT_EQ(values, (std::array<std::string, 3>{"", "", ""}));
 }
 
 TEST_F(RecordFileTest, GetSysIniValueLeavesTheResultInTheRunState) {

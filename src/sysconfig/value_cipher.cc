@@ -2,6 +2,7 @@
 // the tool's key, electronic code book mode, little-endian halves.
 #include "sysconfig/value_cipher.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,11 @@ void InitForKey(BlowfishContext* context, std::string_view key) {
   BlowfishInit(context, reinterpret_cast<const unsigned char*>(key.data()), key.size());
 }
 
+// Whether `hexText` is a value this format can hold: one or more blocks of 16 digits.
+bool IsWholeBlocks(std::string_view hexText) {
+  return !hexText.empty() && hexText.size() % kBlockDigits == 0;
+}
+
 }  // namespace
 
 void HexToBytes(const char* text, size_t count, unsigned char* bytes) {
@@ -46,13 +52,13 @@ void HexToBytes(const char* text, size_t count, unsigned char* bytes) {
   }
 }
 
-std::string DecryptHexValue(std::string_view hexText, std::string_view key) {
-  if (hexText.empty() || hexText.size() % kBlockDigits != 0) return std::string();
+namespace {
 
+// Decrypts the whole blocks of `hexText` under the prepared key schedule and returns the
+// plaintext up to its first zero byte.
+std::string DecryptBlocks(const BlowfishContext& context, std::string_view hexText) {
   const size_t blocks = hexText.size() / kBlockDigits;
   std::vector<unsigned char> plain(blocks * kBlockBytes);
-  BlowfishContext context;
-  InitForKey(&context, key);
   for (size_t b = 0; b < blocks; ++b) {
     unsigned char* block = plain.data() + b * kBlockBytes;
     HexToBytes(hexText.data() + b * kBlockDigits, kBlockDigits, block);
@@ -64,7 +70,6 @@ std::string DecryptHexValue(std::string_view hexText, std::string_view key) {
     SecureWipe(&left, sizeof left);
     SecureWipe(&right, sizeof right);
   }
-  BlowfishWipe(&context);
 
   // The value ends at its first zero byte; the zero bytes that fill its last block are
   // not part of it.
@@ -73,6 +78,27 @@ std::string DecryptHexValue(std::string_view hexText, std::string_view key) {
   std::string value(reinterpret_cast<const char*>(plain.data()), length);
   SecureWipe(plain.data(), plain.size());
   return value;
+}
+
+}  // namespace
+
+std::string DecryptHexValue(std::string_view hexText, std::string_view key) {
+  std::string plainText;
+  DecryptHexValues({&hexText, 1}, key, {&plainText, 1});
+  return plainText;
+}
+
+void DecryptHexValues(std::span<const std::string_view> hexTexts, std::string_view key,
+                      std::span<std::string> plainTexts) {
+  for (std::string& plainText : plainTexts) plainText.clear();
+  if (std::none_of(hexTexts.begin(), hexTexts.end(), IsWholeBlocks)) return;
+
+  BlowfishContext context;
+  InitForKey(&context, key);
+  for (size_t i = 0; i < hexTexts.size(); ++i) {
+    if (IsWholeBlocks(hexTexts[i])) plainTexts[i] = DecryptBlocks(context, hexTexts[i]);
+  }
+  BlowfishWipe(&context);
 }
 
 std::string EncryptHexValue(std::string_view plainText, std::string_view key) {

@@ -6,6 +6,7 @@
 #define KERBOLIN_SYSCONFIG_VALUE_CIPHER_H_
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ void HexToBytes(const char* text, size_t count, unsigned char* bytes);
 // decrypts to the empty text. The key schedule and every intermediate buffer are wiped
 // before the call returns.
 std::string DecryptHexValue(std::string_view hexText, std::string_view key);
+
+// Decrypts each of `hexTexts` as DecryptHexValue does into the same place of `plainTexts`
+// (which must have as many places), with one key schedule for all of them. The key schedule
+// is wiped before the call returns.
+void DecryptHexValues(std::span<const std::string_view> hexTexts, std::string_view key,
+                      std::span<std::string> plainTexts);
 
 // Encrypts `plainText` under `key`: zero-filled to whole 8-byte blocks (a text whose
 // length is a multiple of 8 gets no extra block, as the reader stops at the first zero

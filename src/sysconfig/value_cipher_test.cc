@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -101,6 +102,21 @@ TEST(ValueCipherTest, CallsCarryNothingOver) {
       "12345678",
       kConfigKey);
   EXPECT_EQ(twice.substr(0, 16), twice.substr(16, 16));
+}
+
+TEST(ValueCipherTest, SeveralValuesDecryptAsEachAlone) {
+  const std::string one = EncryptHexValue("sqlite:firma.db", kConfigKey);
+  const std::string two = EncryptHexValue(std::string(96, 'w'), kConfigKey);
+  const std::string_view hexTexts[] = {one, "", one.substr(0, 17), two, one};
+  std::array<std::string, 5> plainTexts = {"stale", "stale", "stale", "stale", "stale"};
+  DecryptHexValues(hexTexts, kConfigKey, plainTexts);
+  EXPECT_EQ(plainTexts, (std::array<std::string, 5>{"sqlite:firma.db", "", "", std::string(96, 'w'),
+                                                    "sqlite:firma.db"}));
+  // Nothing to decrypt still clears the places.
+  const std::string_view none[] = {"", "0"};
+  std::array<std::string, 2> cleared = {"stale", "stale"};
+  DecryptHexValues(none, kConfigKey, cleared);
+  EXPECT_EQ(cleared, (std::array<std::string, 2>{"", ""}));
 }
 
 TEST(ValueCipherTest, AnotherKeyGivesAnotherValue) {

@@ -1,0 +1,100 @@
+// Micro-benchmarks of the steps whose cost grows with the installation's files: the value
+// decryption (one key schedule per value), the record lookup and the profile reader.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "platform/profile_text.h"
+#include "sysconfig/record_file.h"
+#include "sysconfig/value_cipher.h"
+
+namespace {
+
+// One value of 2 blocks, as the service names and logins of installations mostly are.
+void BM_DecryptHexValue(benchmark::State& state) {
+  const std::string hex = EncryptHexValue("sqlite:firma.db", kConfigKey);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DecryptHexValue(hex, kConfigKey));
+  }
+}
+BENCHMARK(BM_DecryptHexValue);
+
+// The keys a run looks up, in its order.
+constexpr std::string_view kSettingKeys[] = {"NET8", "SCHEMA", "LOGIN", "PASS", "DB_SYSTEM"};
+
+// The text of a configuration file of `records` records whose last five are the ones a
+// run wants.
+std::string SysConfigText(long records) {
+  const std::string filler = EncryptHexValue("nicht gesucht", kConfigKey);
+  std::string text;
+  for (long i = 1; i <= records - 5; ++i) {
+    text += "[PELLACORD];DATENBANK;\n" + std::to_string(i) + ";FUELLER" + std::to_string(i) + ";" +
+            filler + "\n";
+  }
+  for (std::string_view key : kSettingKeys) {
+    text += "[PELLACORD];DATENBANK;\n" + std::to_string(records) + ";" + std::string(key) + ";" +
+            EncryptHexValue("sqlite:firma.db", kConfigKey) + "\n";
+  }
+  return text;
+}
+
+// One key from an open file: the lookup as the configuration tool and single lookups use it.
+void BM_FindSysValue(benchmark::State& state) {
+  const std::string text = SysConfigText(state.range(0));
+  std::FILE* file = std::tmpfile();
+  std::fwrite(text.data(), 1, text.size(), file);
+  for (auto _ : state) {
+    std::rewind(file);
+    std::string value = FindSysValue(file, "", "DB_SYSTEM", 0);
+    if (value != "sqlite:firma.db") state.SkipWithError("wrong value");
+    benchmark::DoNotOptimize(value);
+  }
+  std::fclose(file);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FindSysValue)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The five keys of a run in one pass over the file's text, as the run looks them up.
+void BM_FindSysValues(benchmark::State& state) {
+  const std::string text = SysConfigText(state.range(0));
+  std::array<std::string, std::size(kSettingKeys)> values;
+  for (auto _ : state) {
+    SysRecordReader reader{std::string_view(text)};
+    FindSysValues(&reader, "", kSettingKeys, 0, values);
+    if (values[4] != "sqlite:firma.db") state.SkipWithError("wrong value");
+    benchmark::DoNotOptimize(values);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FindSysValues)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A query definition file of `sections` sections whose last one is the wanted KUNDE.
+std::string QueryFileText(long sections) {
+  std::string text;
+  for (long i = 1; i <= sections; ++i) {
+    text += i == sections ? std::string("[KUNDE]\n") : "[ABFRAGE" + std::to_string(i) + "]\n";
+    text += "SQL001=SELECT name, city\nSQL002=FROM customers WHERE name = '$parm01'\n";
+    text += "FELD01=NAME\nFTYP01=CHAR\nFLEN01=40\nFELD02=CITY\nFTYP02=TXT\nFLEN02=40\n\n";
+  }
+  return text;
+}
+
+void BM_ProfileText(benchmark::State& state) {
+  const std::string text = QueryFileText(state.range(0));
+  for (auto _ : state) {
+    ProfileText profile(text, "KUNDE");
+    if (profile.GetString("SQL002", 200).empty()) state.SkipWithError("section not found");
+    benchmark::DoNotOptimize(profile);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ProfileText)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

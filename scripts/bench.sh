@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Measures one whole run of Kerbolin against the tools a batch job would call instead, and
+# how the cost of a run grows with the installation's files. Prints Markdown tables; the
+# README's performance section holds the figures of one such run.
+#   scripts/bench.sh                  build in ./build-bench and measure (a few minutes)
+#   BENCH_RUNS=20 scripts/bench.sh    fewer timed runs per command (default 40)
+#   TMPDIR=/dev/shm scripts/bench.sh  installations (and the command files) on another disk
+# Runs after scripts/test.sh on a fresh machine; installs valgrind and Google Benchmark.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+# Another port than the tests' server, so that the two can run at the same time.
+PG_TEST_PORT=${PG_TEST_PORT:-55532}
+source scripts/lib/packages.sh
+source scripts/lib/postgres.sh
+
+EnsurePackages cmake g++ make pkg-config libsqlite3-dev sqlite3 unixodbc unixodbc-dev \
+  odbc-postgresql postgresql valgrind libbenchmark-dev
+
+runs=${BENCH_RUNS:-40}
+build_dir=${BUILD_DIR:-build-bench}
+work=$(mktemp -d "${TMPDIR:-/tmp}/kerbolin-bench.XXXXXX")
+trap 'StopTestPostgres; [ -n "${BENCH_KEEP:-}" ] || rm -rf "$work"' EXIT
+
+echo "Building in $build_dir ..." >&2
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERBOLIN_BUILD_TESTS=OFF \
+  -DKERBOLIN_BUILD_BENCHMARKS=ON >"$work/build.log" 2>&1 &&
+  cmake --build "$build_dir" -j2 >>"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+exe=$root/$build_dir/kerbolin
+bench=$root/$build_dir/bench
+
+# The same data for both databases: 10,000 customers, their names indexed.
+cat >"$work/customers.sql" <<'EOT'
+CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT);
+CREATE INDEX customers_name ON customers (name);
+INSERT INTO customers (id, name, city)
+  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)
+  SELECT i, 'Kunde ' || i, 'Stadt ' || (i % 97) FROM n;
+EOT
+key="Kunde 4711"
+query="SELECT name, city FROM customers WHERE name = '$key'"
+printf '@echo off\r\nset NAME=Kunde 4711\r\nset CITY=Stadt 55\r\n' >"$work/expected.bat"
+expected_row="Kunde 4711|Stadt 55"
+
+echo "Laying out the installations and starting PostgreSQL on port $PG_TEST_PORT ..." >&2
+# SQLite installations: the usual one (10 records, 10 sections) and the grown ones.
+SqliteInstallation() {  # NAME RECORDS SECTIONS
+  "$bench/bench_make_installation" "$work/$1" "$2" "$3" sqlite:firma.db MAIN kerbolin geheim
+  cp "$work/firma.db" "$work/$1/jobs/run/firma.db"
+}
+sqlite3 "$work/firma.db" <"$work/customers.sql"
+SqliteInstallation sqlite 10 10
+SqliteInstallation records-1000 1000 10
+SqliteInstallation records-100000 100000 10
+SqliteInstallation sections-1000 10 1000
+SqliteInstallation sections-10000 10 10000
+
+StartTestPostgres "$work/pg" >/dev/null
+psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$PG_TEST_PORT" -U postgres -d firmendb \
+  -c "CREATE SCHEMA bench AUTHORIZATION kerbolin" -c "SET ROLE kerbolin" \
+  -c "SET search_path TO bench" -f "$work/customers.sql" -c "ANALYZE customers" >/dev/null
+"$bench/bench_make_installation" "$work/postgres" 10 10 "$KERBOLIN_TEST_PG_DSN" BENCH \
+  "$KERBOLIN_TEST_PG_USER" "$KERBOLIN_TEST_PG_PASS"
+pg_conninfo="host=127.0.0.1 port=$PG_TEST_PORT dbname=firmendb user=$KERBOLIN_TEST_PG_USER"
+pg_conninfo+=" password=$KERBOLIN_TEST_PG_PASS options=-csearch_path=bench"
+
+# Each command: label, folder, program and arguments.
+declare -A dir cmd
+AddCommand() {  # LABEL DIR PROGRAM ARGS...
+  local label=$1
+  dir[$label]=$2
+  shift 2
+  cmd[$label]=$(printf '%q ' "$@")
+}
+AddCommand kerbolin-sqlite "$work/sqlite/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
+AddCommand sqlite3 "$work/sqlite/jobs/run" sqlite3 -readonly firma.db "$query"
+AddCommand kerbolin-odbc "$work/postgres/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
+# The program itself: Debian's psql on the PATH is a Perl wrapper that costs more than the
+# rest of the run.
+AddCommand psql "$work/postgres/jobs/run" "$PG_BIN/psql" -X -At "$pg_conninfo" -c "$query"
+AddCommand floor "$work/sqlite/jobs/run" "$bench/bench_floor" Kerbolin.BENCH.INI floor.out
+AddCommand floor-replace "$work/sqlite/jobs/run" "$bench/bench_floor" Kerbolin.BENCH.INI \
+  replaced.out --replace
+AddCommand records-10 "$work/sqlite/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
+for size in 1000 100000; do
+  AddCommand "records-$size" "$work/records-$size/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
+done
+for size in 1000 10000; do
+  AddCommand "sections-$size" "$work/sections-$size/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
+done
+
+# Every run must give the same answer before it is timed.
+for label in kerbolin-sqlite kerbolin-odbc records-1000 records-100000 sections-1000 \
+  sections-10000; do
+  (cd "${dir[$label]}" && rm -f out.bat && eval "${cmd[$label]}" >/dev/null)
+  if ! cmp -s "${dir[$label]}/out.bat" "$work/expected.bat"; then
+    echo "$label: unexpected command file" >&2
+    exit 1
+  fi
+done
+for label in sqlite3 psql; do
+  answer=$(cd "${dir[$label]}" && eval "${cmd[$label]}")
+  [ "$answer" = "$expected_row" ] || { echo "$label: unexpected answer '$answer'" >&2; exit 1; }
+done
+
+declare -A median quartiles peak instructions
+Time() {  # LABEL...
+  local args=() label q1 q3 m kib
+  for label in "$@"; do
+    args+=("::" "$label" -C "${dir[$label]}")
+    eval "args+=(${cmd[$label]})"
+  done
+  while IFS=$'\t' read -r label m q1 q3 kib; do
+    median[$label]=$m
+    quartiles[$label]="$q1-$q3"
+    peak[$label]=$kib
+  done < <("$bench/bench_run_timed" "$runs" "${args[@]:1}")
+}
+Count() {  # LABEL...
+  local label
+  for label in "$@"; do
+    rm -f "$work/callgrind.out"
+    (cd "${dir[$label]}" &&
+      eval "valgrind --tool=callgrind --callgrind-out-file=$work/callgrind.out ${cmd[$label]}" \
+        >/dev/null 2>"$work/valgrind.log")
+    instructions[$label]=$(awk '/^summary:/ { print $2 }' "$work/callgrind.out" 2>/dev/null || true)
+    if [ -z "${instructions[$label]}" ]; then
+      echo "$label: no instruction count" >&2
+      cat "$work/valgrind.log" >&2
+      exit 1
+    fi
+  done
+}
+Ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+Millions() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
+# Milliseconds that the run LABEL takes beyond the run with the small files.
+Added() { awk -v a="${median[$1]}" -v b="${median[records-10]}" 'BEGIN { printf "%.2f", a - b }'; }
+
+echo "Timing $runs runs of each command, interleaved ..." >&2
+Time kerbolin-sqlite sqlite3 kerbolin-odbc psql floor floor-replace
+Time records-10 records-1000 records-100000 sections-1000 sections-10000
+echo "Counting instructions with callgrind ..." >&2
+Count kerbolin-sqlite sqlite3 kerbolin-odbc psql floor floor-replace records-10 records-1000 \
+  records-100000 sections-1000 sections-10000
+
+echo "### One run, same query and data"
+echo
+filesystem=$(df -T "$work" | awk 'NR == 2 { print $2 }')
+echo "$(nproc) cores, $(uname -r), SQLite $(sqlite3 -version | cut -d' ' -f1)," \
+  "PostgreSQL $("$PG_BIN/psql" --version | cut -d' ' -f3), files on $filesystem," \
+  "load $(cut -d' ' -f1-3 /proc/loadavg). Wall times: medians (quartiles) of $runs runs taken" \
+  "in turn; instructions: callgrind. Ratios: \`kerbolin\` against the tool in the next row."
+echo
+echo "| command | wall ms | ratio | instructions | ratio | peak RSS KiB |"
+echo "|---|---|---|---|---|---|"
+Row() {  # LABEL TEXT REFERENCE
+  local wall_ratio="" instr_ratio=""
+  if [ -n "$3" ]; then
+    wall_ratio=$(Ratio "${median[$1]}" "${median[$3]}")
+    instr_ratio=$(Ratio "${instructions[$1]}" "${instructions[$3]}")
+  fi
+  echo "| $2 | ${median[$1]} (${quartiles[$1]}) | $wall_ratio | $(Millions "${instructions[$1]}")" \
+    "| $instr_ratio | ${peak[$1]} |"
+}
+Row kerbolin-sqlite "\`kerbolin\`, SQLite file" sqlite3
+Row sqlite3 "\`sqlite3 -readonly\` shell" ""
+Row kerbolin-odbc "\`kerbolin\`, ODBC to PostgreSQL" psql
+Row psql "\`psql -X -At -c\`" ""
+Row floor "floor: read one file, write one" ""
+Row floor-replace "floor, written as the command file: new file, fsync, rename" ""
+
+echo
+echo "### Growth with the installation's files"
+echo
+echo "| configuration records | query sections | wall ms | added ms | instructions" \
+  "| instructions per added record or section |"
+echo "|---|---|---|---|---|---|"
+Growth() {  # LABEL RECORDS SECTIONS ADDED_UNITS
+  local added_ms per_unit=""
+  added_ms=$(Added "$1")
+  if [ "$4" -gt 0 ]; then
+    per_unit=$(awk -v a="${instructions[$1]}" -v b="${instructions[records-10]}" -v n="$4" \
+      'BEGIN { printf "%.0f", (a - b) / n }')
+  else
+    added_ms=""
+  fi
+  echo "| $2 | $3 | ${median[$1]} | $added_ms | $(Millions "${instructions[$1]}") | $per_unit |"
+}
+Growth records-10 10 10 0
+Growth records-1000 1,000 10 990
+Growth records-100000 100,000 10 99990
+Growth sections-1000 10 1,000 990
+Growth sections-10000 10 10,000 9990
+
+echo
+echo "### Steps (Google Benchmark)"
+echo
+echo '```'
+"$bench/kerbolin_microbench" --benchmark_min_time=0.2 2>/dev/null |
+  grep -E '^(BM_|Benchmark|-)' | sed 's/items_per_second=/items\/s=/'
+echo '```'
+
+echo
+echo "### Goals"
+echo
+Goal() {  # TEXT VALUE le|lt LIMIT
+  local verdict words
+  verdict=$(awk -v v="$2" -v op="$3" -v l="$4" \
+    'BEGIN { ok = op == "le" ? v + 0 <= l + 0 : v + 0 < l + 0; print ok ? "met" : "missed" }')
+  words=$([ "$3" = le ] && echo "at most" || echo "less than")
+  echo "- $1: $2 ($words $4): $verdict"
+}
+Goal "SQLite, wall time against sqlite3" \
+  "$(Ratio "${median[kerbolin-sqlite]}" "${median[sqlite3]}")" le 1.0
+Goal "SQLite, instructions against sqlite3" \
+  "$(Ratio "${instructions[kerbolin-sqlite]}" "${instructions[sqlite3]}")" le 1.0
+Goal "ODBC, wall time against psql" "$(Ratio "${median[kerbolin-odbc]}" "${median[psql]}")" le 1.2
+Goal "ODBC, instructions against psql" \
+  "$(Ratio "${instructions[kerbolin-odbc]}" "${instructions[psql]}")" le 1.2
+Goal "SQLite, peak memory in KiB" "${peak[kerbolin-sqlite]}" lt 8192
+Goal "100,000 configuration records add, in ms" "$(Added records-100000)" lt 50
+Goal "10,000 query sections add, in ms" "$(Added sections-10000)" lt 50

@@ -31,6 +31,7 @@ constexpr SqlStateStatus kSqlStateStatuses[] = {
     {"28", -1017},                  // invalid user name or password
     {"08", -12541},                 // no connection to the server
     {"HYT", -1013},                 // timeout: the call was cancelled
+    {"57014", -1013},               // the server cancelled the statement (its own timeout)
     {"3F000", kSqlUnknownSchema},   // no such schema
     {"42S02", -942},                // no such table or view
     {"42P01", -942},

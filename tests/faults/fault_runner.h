@@ -18,6 +18,15 @@ enum class StdoutFault {
   kBrokenPipe,  // a pipe whose reader has gone: writes raise SIGPIPE
 };
 
+// The section most fault cases run, and the command files before and after a good run.
+inline constexpr char kQuerySection[] =
+    "[Q]\n"
+    "SQL001=SELECT name, city FROM customers WHERE id = $parm01\n"
+    "FELD01=NAME\nFTYP01=CHAR\n"
+    "FELD02=CITY\nFTYP02=CHAR\n";
+inline constexpr char kOldCmdFile[] = "@echo off\r\nset NAME=ALT\r\n";
+inline constexpr char kNewCmdFile[] = "@echo off\r\nset NAME=TEST AG\r\nset CITY=Berlin\r\n";
+
 struct FaultOptions {
   StdoutFault stdoutFault = StdoutFault::kNone;
   // Runs as this user when the tests run as root, where file rights do not stop a read.

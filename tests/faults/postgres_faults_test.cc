@@ -31,7 +31,6 @@ const char kQueryFile[] =
     "[Q]\nSQL001=SELECT name, city FROM customers WHERE id = $parm01\n"
     "FELD01=NAME\nFTYP01=CHAR\nFELD02=CITY\nFTYP02=CHAR\n"
     "[LANG]\nSQL001=SELECT pg_sleep(30), 1\nFELD01=A\nFTYP01=CHAR\n";
-const char kOldCmdFile[] = "@echo off\r\nset NAME=ALT\r\n";
 
 // The processes whose parent is `parent`, from /proc.
 std::vector<pid_t> ChildrenOf(pid_t parent) {

@@ -10,14 +10,6 @@
 
 namespace {
 
-const char kQuerySection[] =
-    "[Q]\n"
-    "SQL001=SELECT name, city FROM customers WHERE id = $parm01\n"
-    "FELD01=NAME\nFTYP01=CHAR\n"
-    "FELD02=CITY\nFTYP02=CHAR\n";
-const char kOldCmdFile[] = "@echo off\r\nset NAME=ALT\r\n";
-const char kNewCmdFile[] = "@echo off\r\nset NAME=TEST AG\r\nset CITY=Berlin\r\n";
-
 // A writer in this process: its transaction changes a row and holds the file's lock until
 // it is rolled back.
 class Writer {

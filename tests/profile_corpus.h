@@ -4,6 +4,7 @@
 #define KERBOLIN_TESTS_PROFILE_CORPUS_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 using std::string_view_literals::operator""sv;
@@ -106,5 +107,19 @@ inline constexpr ProfileCase kProfileCorpus[] = {
 };
 
 inline constexpr size_t kProfileCorpusSize = sizeof(kProfileCorpus) / sizeof(kProfileCorpus[0]);
+
+// Every line end of `text` replaced by `lineEnd`, so that each row can be asked again
+// with CR LF and CR line ends.
+inline std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') {
+      out += lineEnd;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 #endif  // KERBOLIN_TESTS_PROFILE_CORPUS_H_

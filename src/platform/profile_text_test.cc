@@ -9,19 +9,6 @@
 
 namespace {
 
-// Every line end of `text` replaced by `lineEnd`.
-std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') {
-      out += lineEnd;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 TEST(ProfileTextTest, AnswersTheCorpusLikeTheProfileApi) {
   for (size_t i = 0; i < kProfileCorpusSize; ++i) {
     const ProfileCase& c = kProfileCorpus[i];

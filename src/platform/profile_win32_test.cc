@@ -17,19 +17,6 @@ bool RunningUnderWine() {
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-// Every line end of `text` replaced by `lineEnd`.
-std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') {
-      out += lineEnd;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // Windows must give the corpus's answer on every row, whatever the line ends. Wine departs
 // from it on the rows marked wineDiffers; there Wine is held to the answer it is known to
 // give, so that a change on either side shows up instead of being skipped.

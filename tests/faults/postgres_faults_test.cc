@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -70,16 +71,21 @@ class TestServer {
     return static_cast<pid_t>(pid);
   }
 
-  // The server process that serves the program's session while it runs a statement.
+  // The server process that runs the program's long statement. The process title only shows
+  // the command tag, and the driver runs short SELECTs of its own while it connects, so the
+  // server's own view of its sessions is asked for the statement itself.
   pid_t BusySessionPid() const {
-    for (pid_t pid : ChildrenOf(PostmasterPid())) {
-      std::string title = ReadFile(fs::path("/proc") / std::to_string(pid) / "cmdline");
-      if (title.find("kerbolin firmendb") != std::string::npos &&
-          title.find("SELECT") != std::string::npos) {
-        return pid;
-      }
-    }
-    return 0;
+    if (PostmasterPid() == 0) return 0;
+    std::string command = bin_ + "/psql -X -At -h 127.0.0.1 -p " + Env("KERBOLIN_TEST_PG_PORT") +
+                          " -U postgres -d postgres -c \"SELECT pid FROM pg_stat_activity "
+                          "WHERE usename = 'kerbolin' AND state = 'active' AND query LIKE "
+                          "'%pg\\_sleep(%'\" 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return 0;
+    long pid = 0;
+    if (std::fscanf(pipe, "%ld", &pid) != 1) pid = 0;
+    pclose(pipe);
+    return static_cast<pid_t>(pid);
   }
 
   // Waits up to 10 seconds for the program's statement to reach the server.
@@ -150,6 +156,15 @@ class PostgresFaultTest : public ::testing::Test {
 
   void TearDown() override {
     for (pid_t pid : frozen_) kill(pid, SIGCONT);
+    // A thawed session process goes on sleeping for its client that is gone; it is ended
+    // the way the server ends a session, so the next test does not find it busy.
+    for (pid_t pid : frozenSessions_) {
+      kill(pid, SIGCONT);
+      kill(pid, SIGTERM);
+      for (int i = 0; i < 100 && kill(pid, 0) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    }
     if (!IsSkipped()) server_.EnsureRunning();
   }
 
@@ -163,6 +178,12 @@ class PostgresFaultTest : public ::testing::Test {
     kill(pid, SIGSTOP);
   }
 
+  void FreezeSession(pid_t pid) {
+    ASSERT_NE(pid, 0);
+    frozenSessions_.push_back(pid);
+    kill(pid, SIGSTOP);
+  }
+
   void ExpectOldCommandFile() {
     EXPECT_EQ(ReadFile(install_.workDir() / "out.bat"), kOldCmdFile);
     EXPECT_EQ(LeftoverTemporaryFiles(install_.workDir()), std::vector<std::string>());
@@ -171,6 +192,7 @@ class PostgresFaultTest : public ::testing::Test {
   TestServer server_;
   Installation install_;
   std::vector<pid_t> frozen_;
+  std::vector<pid_t> frozenSessions_;
 };
 
 const char kConnectFailed[] = "dbConnect fehlgeschlagen \ndbConnect_Status: -101\n";
@@ -225,7 +247,7 @@ TEST_F(PostgresFaultTest, ServerKilledWhileTheQueryRunsEndsTheRunAtOnce) {
 // is enforced by the server itself, so only the watchdog ends the run. The test runs a build
 // of the program whose watchdog waits 8 seconds instead of minutes.
 TEST_F(PostgresFaultTest, ServerFrozenWhileTheQueryRunsIsEndedByTheWatchdog) {
-  std::thread freezer([this]() { Freeze(server_.WaitForBusySession()); });
+  std::thread freezer([this]() { FreezeSession(server_.WaitForBusySession()); });
   FaultOptions options;
   options.program = KERBOLIN_SHORT_DEADLINE_EXE;
   FaultResult result = Run("LANG", options);

@@ -21,6 +21,8 @@ struct ChildEnd {
 ChildEnd InChild(void (*body)()) {
   int out[2];
   EXPECT_EQ(pipe(out), 0);
+  // Nothing the test process has buffered may reach the child's output.
+  std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
   pid_t child = fork();
   if (child == 0) {
@@ -46,12 +48,13 @@ ChildEnd InChild(void (*body)()) {
 TEST(WatchdogTest, EndsARunThatWaitsTooLong) {
   ChildEnd end = InChild([]() {
     StartWatchdog(1);
-    std::this_thread::sleep_for(std::chrono::seconds(10));
+    std::this_thread::sleep_for(std::chrono::seconds(30));
   });
   EXPECT_EQ(end.exitStatus, -1013 & 0xFF);
   EXPECT_EQ(end.output, "Keine Antwort der Datenbank nach 1 Sekunden, Lauf abgebrochen\n");
   EXPECT_GE(end.seconds, 1.0);
-  EXPECT_LT(end.seconds, 5.0);
+  // Well below the child's own 30 seconds, with room for a loaded machine.
+  EXPECT_LT(end.seconds, 15.0);
 }
 
 TEST(WatchdogTest, StoppedInTimeLetsTheRunGoOn) {

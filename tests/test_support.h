@@ -32,13 +32,19 @@ struct ProcessResult {
   // POSIX: the low 8 bits of the status, or -1000 when it did not exit normally.
   // Windows: the whole 32-bit exit code, as a job's %ERRORLEVEL% shows it.
   int exitStatus = -1000;
-  std::string output;      // standard output
-  std::string errors;      // standard error
+  std::string output;  // standard output
+  std::string errors;  // standard error
 };
 
 // Runs `program` with `args` in `workDir`, `input` on its standard input (then its end),
 // and collects its output and exit status.
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const std::string& input = "");
+
+#ifndef _WIN32
+// In a forked child: replaces the process with `program` and `args`, or ends it with status
+// 127 when that fails.
+[[noreturn]] void ExecProgram(const std::string& program, const std::vector<std::string>& args);
+#endif
 
 #endif  // KERBOLIN_TESTS_TEST_SUPPORT_H_

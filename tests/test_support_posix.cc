@@ -50,12 +50,7 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     if (errFd >= 0) dup2(errFd, 2);
     close(outPipe[0]);
     close(inPipe[1]);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    ExecProgram(program, args);
   }
   close(outPipe[1]);
   close(inPipe[0]);
@@ -76,4 +71,13 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   result.errors = ReadFile(errorFile);
   fs::remove(errorFile);
   return result;
+}
+
+void ExecProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
 }

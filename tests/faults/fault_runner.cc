@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "test_support.h"
+
 #ifndef KERBOLIN_EXE
 #error "KERBOLIN_EXE must name the program under test"
 #endif
@@ -80,12 +82,7 @@ bool SwitchToUnprivilegedUser() {
   if (options.asUnprivilegedUser && geteuid() == 0 && !SwitchToUnprivilegedUser()) {
     _exit(kCannotSwitchUser);
   }
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  execv(program.c_str(), argv.data());
-  _exit(127);
+  ExecProgram(program, args);
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ class Installation {
                          const std::string& dbSystem = "TEST");
 
   // Sets up the sample database on `backend` ("sqlite", or "postgres" or "mariadb" for the
-  // test servers that scripts/test.sh starts) and the configuration that reaches it. Returns false when
-  // that backend is not available here.
+  // test servers that scripts/test.sh starts) and the configuration that reaches it. Returns false
+  // when that backend is not available here.
   bool SetUpSampleBackend(const std::string& backend);
 
   void WriteQueryFile(const std::string& text, const std::string& dbSystem = "TEST");

@@ -4,6 +4,9 @@
 #   scripts/test.sh                      build in ./build and run the tests
 #   BUILD_DIR=b SANITIZE=address,undefined scripts/test.sh
 #                                        the same with sanitizers, in another folder
+#   PG_TEST_PORT, MARIADB_TEST_PORT, PG_FAULTS_PORT
+#                                        the test servers' ports (55432, 53306, 55435), so
+#                                        that two checkouts can run their tests side by side
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
@@ -34,7 +37,7 @@ ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 # freeze and kill, so they run alone.
 (
   trap 'StopTestPostgres' EXIT
-  PG_TEST_PORT=55435 StartTestPostgres "$pg_dir/faults"
+  PG_TEST_PORT=${PG_FAULTS_PORT:-55435} StartTestPostgres "$pg_dir/faults"
   KERBOLIN_TEST_PG_FAULTS=1 "$build_dir/tests/kerbolin_faults" \
     --gtest_filter='PostgresFaultTest.*' --gtest_brief=1
 )

@@ -1,0 +1,20 @@
+// Printed texts on POSIX systems: UTF-8 bytes as they are.
+#include <cstdarg>
+
+#include "platform/console_text.h"
+
+void PrintText(std::FILE* stream, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  VPrintText(stream, format, args);
+  va_end(args);
+}
+
+void VPrintText(std::FILE* stream, const char* format, va_list args) {
+  std::vfprintf(stream, format, args);
+}
+
+bool WriteExactText(std::FILE* stream, std::string_view text, std::string* /*unencodable*/) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  return true;
+}

@@ -219,7 +219,8 @@ class OdbcConnection : public DbConnection {
     SQLNumResultCols(statement_.get(), &columns);
     const int items = std::min<int>({descriptor.N, columns, kMaxFields});
     // Each item lands in a buffer one byte longer than its slot, for the terminator the
-    // driver writes; the slot itself keeps none.
+    // driver writes; the slot itself keeps none. A slot has room for 100 characters of
+    // four bytes each, so a value the driver has to cut has more than 100 characters.
     for (int i = 0; i < items; ++i) {
       SQLRETURN rc = SQLBindCol(statement_.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR,
                                 buffers_[i], sizeof buffers_[i], &indicators_[i]);
@@ -232,16 +233,18 @@ class OdbcConnection : public DbConnection {
     for (int i = 0; i < items; ++i) {
       const char* text = indicators_[i] == SQL_NULL_DATA ? nullptr : buffers_[i];
       size_t length = 0;
+      bool cut = false;
       if (text != nullptr) {
         if (indicators_[i] == SQL_NO_TOTAL || indicators_[i] > SQLLEN{kSlotBytes}) {
-          length = kSlotBytes + 1;  // the driver cut a longer value to the buffer
+          length = kSlotBytes;  // the driver cut a longer value to the buffer
+          cut = true;
         } else if (indicators_[i] >= 0) {
           length = static_cast<size_t>(indicators_[i]);  // a zero byte inside stays in
         } else {
           length = std::strlen(text);
         }
       }
-      if (int32_t itemStatus = StoreItem(descriptor, i, text, length)) status = itemStatus;
+      if (int32_t itemStatus = StoreItem(descriptor, i, text, length, cut)) status = itemStatus;
     }
     return status;
   }

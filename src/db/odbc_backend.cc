@@ -139,6 +139,7 @@ class OdbcConnection : public DbConnection {
                       reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     // Still in autocommit, so the setting holds for the transaction that follows.
     if (int32_t status = MakeSessionReadOnly()) return status;
+    if (int32_t status = AskForUtf8()) return status;
     // Nothing a query does may last: no autocommit, and no commit ever.
     rc = SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
@@ -275,6 +276,20 @@ class OdbcConnection : public DbConnection {
     }
     if (dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos) {
       return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
+    }
+    return kSqlOk;
+  }
+
+  // Through the narrow functions (POSIX) text passes as the server sends it, and a driver
+  // may pick the session's encoding from the process's locale: PostgreSQL's ANSI driver
+  // takes SQL_ASCII under the C locale of a cron job, and a LATIN1 database then hands
+  // over Latin-1 bytes. The servers that know a session encoding are asked for UTF-8. On
+  // Windows the wide functions carry Unicode and the driver converts itself.
+  int32_t AskForUtf8() {
+    if (KERBOLIN_WINDOWS) return kSqlOk;
+    const std::string dbms = Upper(dbmsName_);
+    if (dbms.find("POSTGRES") != std::string::npos) {
+      return ExecuteDirect("SET client_encoding TO 'UTF8'");
     }
     return kSqlOk;
   }

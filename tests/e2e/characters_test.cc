@@ -101,6 +101,18 @@ TEST_P(CharactersTest, StatementLineIsCutAfterItsLastWholeCharacter) {
   EXPECT_EQ(CmdFile(), "@echo off\r\nset W=" + Repeat(kAe, 99) + " \r\n");
 }
 
+// SCHEMA is stored with one character too many, which the run drops: a whole character, so a
+// schema name stored with an umlaut at its end loses the umlaut, not half of it.
+TEST(CharactersSqliteTest, SchemaLosesItsLastCharacterNotItsLastByte) {
+  Installation install;
+  install.CreateDatabase(SampleDatabaseSql());
+  install.WriteSqliteConfig("firma.db", "FIRMA\xc3\x84");
+  install.WriteQueryFile(kSections);
+  ProcessResult result = install.Run({"ECHO", "out.bat", "Dummy", "x"});
+  EXPECT_EQ(result.output, kFinished);
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
 // A cron job runs under the C locale, from which PostgreSQL's ANSI driver would take the
 // session's encoding (SQL_ASCII), and a LATIN1 database would then hand over Latin-1 bytes.
 // The run asks the server for UTF-8, so the job gets the same bytes as from a UTF-8 one.

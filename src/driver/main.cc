@@ -75,8 +75,9 @@ bool SettingsFromStored(std::span<std::string> settings) {
 
 // Takes `value` when it has 1 to 200 characters, dropping `dropLast` characters at its end.
 void TakeBoundedSetting(const std::string& value, std::string& destination, size_t dropLast) {
-  if (!value.empty() && value.size() <= static_cast<size_t>(kMaxSettingChars)) {
-    destination.assign(value, 0, value.size() - dropLast);
+  const size_t chars = CountChars(value);
+  if (chars >= 1 && chars <= static_cast<size_t>(kMaxSettingChars)) {
+    destination.assign(value, 0, CharPrefixBytes(value, chars - dropLast));
   }
 }
 

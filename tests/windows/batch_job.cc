@@ -13,8 +13,8 @@
 #include "platform/wide_text.h"
 #include "sysconfig/value_cipher.h"
 
-#ifndef KERBOLIN_EXE
-#error "KERBOLIN_EXE must name the program under test"
+#if !defined(KERBOLIN_EXE) || !defined(KERBOLIN_CONFIG_EXE)
+#error "KERBOLIN_EXE and KERBOLIN_CONFIG_EXE must name the programs under test"
 #endif
 
 namespace fs = std::filesystem;
@@ -38,9 +38,10 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
-// A cross build names the program by its host path, which Wine translates.
-std::string ProgramPath() {
-  std::string path = KERBOLIN_EXE;
+namespace {
+
+// A cross build names a program by its host path, which Wine translates.
+std::string WindowsPath(const std::string& path) {
   if (path.empty() || path[0] != '/') return path;
   using DosFileName = WCHAR*(CDECL*)(const char*);
   auto toDos = reinterpret_cast<DosFileName>(reinterpret_cast<void (*)()>(
@@ -51,6 +52,12 @@ std::string ProgramPath() {
   HeapFree(GetProcessHeap(), 0, dos);
   return result;
 }
+
+}  // namespace
+
+std::string ProgramPath() { return WindowsPath(KERBOLIN_EXE); }
+
+std::string ConfigToolPath() { return WindowsPath(KERBOLIN_CONFIG_EXE); }
 
 OdbcFiller::OdbcFiller(const std::string& connectionString) {
   SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_);

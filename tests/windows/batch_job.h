@@ -14,8 +14,9 @@
 // The value of the environment variable `name`, or the empty text.
 std::string Env(const char* name);
 
-// The Windows path of the program under test.
+// The Windows paths of the programs under test: Kerbolin.exe and kerbolin-config.exe.
 std::string ProgramPath();
+std::string ConfigToolPath();
 
 // A connection to an ODBC data source, to lay out a test's table.
 class OdbcFiller {

@@ -3,13 +3,6 @@
 
 #include "platform/console_text.h"
 
-void PrintText(std::FILE* stream, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  VPrintText(stream, format, args);
-  va_end(args);
-}
-
 void VPrintText(std::FILE* stream, const char* format, va_list args) {
   std::vfprintf(stream, format, args);
 }

@@ -63,13 +63,6 @@ std::string MessageToCodePage(unsigned codePage, std::wstring_view wide) {
 
 }  // namespace
 
-void PrintText(std::FILE* stream, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  VPrintText(stream, format, args);
-  va_end(args);
-}
-
 void VPrintText(std::FILE* stream, const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);

@@ -19,4 +19,7 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 // when it cannot be opened.
 std::FILE* OpenFile(const std::string& name, const char* mode);
 
+// The whole content of the file named `name`; the empty text when it cannot be read.
+std::string ReadWholeFile(const std::string& name);
+
 #endif  // KERBOLIN_PLATFORM_FILE_NAMES_H_

@@ -5,7 +5,6 @@
 // three bytes of the mark before text that is no UTF-8 are ANSI text.
 #include <windows.h>
 
-#include <cstdio>
 #include <string_view>
 
 #include "platform/file_names.h"
@@ -63,31 +62,6 @@ class ApiProfileSection : public ProfileSection {
   std::wstring section_;
 };
 
-class TextProfileSection : public ProfileSection {
- public:
-  TextProfileSection(std::string_view fileText, const std::string& section)
-      : text_(fileText, section) {}
-
-  std::string GetString(const std::string& key, size_t bufferSize) const override {
-    return text_.GetString(key, bufferSize);
-  }
-
- private:
-  ProfileText text_;
-};
-
-// The file's bytes; empty when it cannot be read (the API then reads nothing either).
-std::string ReadWholeFile(const std::string& fileName) {
-  std::string bytes;
-  std::FILE* file = OpenFile(fileName, "rb");
-  if (file == nullptr) return bytes;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-  std::fclose(file);
-  return bytes;
-}
-
 // Whether `text` is well-formed UTF-8: no byte outside a sequence, no surrogate.
 bool IsUtf8(std::string_view text) {
   std::u16string units;
@@ -115,7 +89,7 @@ std::unique_ptr<ProfileSection> OpenProfileSection(const std::string& fileName,
   if ((marked || HoldsNonAscii(bytes)) && IsUtf8(bytes)) {
     const std::string_view text =
         marked ? std::string_view(bytes).substr(kUtf8Mark.size()) : std::string_view(bytes);
-    return std::make_unique<TextProfileSection>(text, section);
+    return OpenTextProfileSection(text, section);
   }
   // A mark before text that is no UTF-8: the file is ANSI text that happens to start with
   // those three bytes, as the API on Windows takes every UTF-8 file. Wine's API would take
@@ -123,7 +97,7 @@ std::unique_ptr<ProfileSection> OpenProfileSection(const std::string& fileName,
   // program reads this file itself.
   std::string text;
   if (marked && DecodeFromCodePage(GetACP(), bytes, &text)) {
-    return std::make_unique<TextProfileSection>(text, section);
+    return OpenTextProfileSection(text, section);
   }
   return std::make_unique<ApiProfileSection>(fileName, section);
 }

@@ -14,6 +14,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <cstddef>
 #include <string>
 
 #include "driver/run_state.h"
@@ -42,6 +43,27 @@ std::string OdbcInfoText(SQLHDBC connection, SQLUSMALLINT what);
 // The text of `column` of the fetched row, through SQLGetData, up to 255 characters.
 // `*isNull` tells a NULL.
 SQLRETURN OdbcGetText(SQLHSTMT statement, SQLUSMALLINT column, std::string* value, bool* isNull);
+
+// How much of a bound buffer of `roomUnits` units (its terminator not counted) holds the
+// fetched text, from the driver's `indicator` (in bytes): false for a NULL; else true with
+// the number of units in `*units`, and `*cut` set when the driver had more than the room.
+// A zero unit inside a text stays in it; without a length the text ends at one.
+template <typename Unit>
+bool BoundTextUnits(const Unit* buffer, size_t roomUnits, SQLLEN indicator, size_t* units,
+                    bool* cut) {
+  *cut = false;
+  if (indicator == SQL_NULL_DATA) return false;
+  if (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(roomUnits * sizeof(Unit))) {
+    *units = roomUnits;
+    *cut = true;
+  } else if (indicator >= 0) {
+    *units = static_cast<size_t>(indicator) / sizeof(Unit);
+  } else {
+    *units = 0;
+    while (*units < roomUnits && buffer[*units] != 0) ++*units;
+  }
+  return true;
+}
 
 // The text of one select-list item, bound to a buffer for SQLFetch. The buffer has room for
 // more than 100 characters, so that a value the driver cuts has more than 100.

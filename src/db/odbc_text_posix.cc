@@ -1,6 +1,4 @@
 // ODBC texts on POSIX systems: the narrow functions, bytes as they are.
-#include <cstring>
-
 #include "db/odbc_text.h"
 #include "platform/secure_wipe.h"
 
@@ -62,8 +60,9 @@ bool OdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record
 std::string OdbcInfoText(SQLHDBC connection, SQLUSMALLINT what) {
   char buffer[256] = {0};
   SQLSMALLINT length = 0;
-  if (!Succeeded(SQLGetInfo(connection, what, buffer, sizeof buffer, &length)))
+  if (!Succeeded(SQLGetInfo(connection, what, buffer, sizeof buffer, &length))) {
     return std::string();
+  }
   return buffer;
 }
 
@@ -81,17 +80,9 @@ SQLRETURN OdbcTextColumn::Bind(SQLHSTMT statement, SQLUSMALLINT column) {
 }
 
 bool OdbcTextColumn::Text(std::string* text, bool* cut) const {
-  *cut = false;
-  if (indicator_ == SQL_NULL_DATA) return false;
   // The driver writes a terminator, so the buffer holds one byte less than its size.
-  const SQLLEN room = sizeof buffer_ - 1;
-  if (indicator_ == SQL_NO_TOTAL || indicator_ > room) {
-    text->assign(buffer_, static_cast<size_t>(room));
-    *cut = true;
-  } else if (indicator_ >= 0) {
-    text->assign(buffer_, static_cast<size_t>(indicator_));
-  } else {
-    text->assign(buffer_, strnlen(buffer_, sizeof buffer_));
-  }
+  size_t units = 0;
+  if (!BoundTextUnits(buffer_, sizeof buffer_ - 1, indicator_, &units, cut)) return false;
+  text->assign(buffer_, units);
   return true;
 }

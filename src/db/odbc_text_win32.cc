@@ -110,17 +110,11 @@ SQLRETURN OdbcTextColumn::Bind(SQLHSTMT statement, SQLUSMALLINT column) {
 }
 
 bool OdbcTextColumn::Text(std::string* text, bool* cut) const {
-  *cut = false;
-  if (indicator_ == SQL_NULL_DATA) return false;
-  // The indicator counts bytes; the driver writes a terminator of one unit.
-  constexpr SQLLEN kRoomUnits = sizeof buffer_ / sizeof buffer_[0] - 1;
-  if (indicator_ == SQL_NO_TOTAL || indicator_ > kRoomUnits * SQLLEN{sizeof(SQLWCHAR)}) {
-    *text = FromWide(buffer_, static_cast<size_t>(kRoomUnits));
-    *cut = true;
-  } else if (indicator_ >= 0) {
-    *text = FromWide(buffer_, static_cast<size_t>(indicator_) / sizeof(SQLWCHAR));
-  } else {
-    *text = FromTerminated(buffer_, static_cast<size_t>(kRoomUnits));
+  // The driver writes a terminator of one unit.
+  size_t units = 0;
+  if (!BoundTextUnits(buffer_, sizeof buffer_ / sizeof buffer_[0] - 1, indicator_, &units, cut)) {
+    return false;
   }
+  *text = FromWide(buffer_, units);
   return true;
 }

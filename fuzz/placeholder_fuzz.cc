@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "driver/text_helpers.h"
 #include "fuzz_input.h"
 #include "querydef/query_definition.h"
 
@@ -38,8 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string expected = ReferenceSubstitution(original, replacement);
   std::string statement(original);
   const bool fits = SubstitutePlaceholder(statement, replacement, maxChars);
-  FUZZ_CHECK(fits == (expected.size() <= maxChars),
-             "fits " + std::to_string(fits) + " for " + std::to_string(expected.size()) +
+  const size_t expectedChars = CountChars(expected);
+  FUZZ_CHECK(fits == (expectedChars <= maxChars),
+             "fits " + std::to_string(fits) + " for " + std::to_string(expectedChars) +
                  " characters, limit " + std::to_string(maxChars));
   if (fits) {
     FUZZ_CHECK(statement == expected,

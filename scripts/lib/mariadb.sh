@@ -31,10 +31,10 @@ StartTestMariadb() {
     sleep 0.5
   done
   local client=(mariadb --no-defaults --socket="$MARIADB_TEST_DIR/mariadb.sock" -u root)
-  "${client[@]}" -e "CREATE DATABASE FIRMA;
+  "${client[@]}" -e "CREATE DATABASE FIRMA CHARACTER SET utf8mb4;
     CREATE USER 'kerbolin'@'127.0.0.1' IDENTIFIED BY 'kerbolin-pw';
     GRANT ALL ON FIRMA.* TO 'kerbolin'@'127.0.0.1';"
-  "${client[@]}" FIRMA <tests/e2e/sample_mariadb.sql
+  "${client[@]}" --default-character-set=utf8mb4 FIRMA <tests/e2e/sample_mariadb.sql
 
   local driver
   driver=$(OdbcDriverPath libmaodbc.so)

@@ -28,17 +28,27 @@ StartTestPostgres() {
     local dir="$PG_TEST_DIR"
     while [ "$dir" != "/" ]; do chmod o+x "$dir" 2>/dev/null || true; dir=$(dirname "$dir"); done
   fi
-  _AsPostgres "$PG_BIN/initdb" -D "$data" -A trust -U postgres --no-sync >"$PG_TEST_DIR/initdb.log" 2>&1
+  # A UTF-8 database, as company servers hold; the C locale keeps it the same everywhere.
+  _AsPostgres "$PG_BIN/initdb" -D "$data" -A trust -U postgres -E UTF8 --locale=C --no-sync >"$PG_TEST_DIR/initdb.log" 2>&1
   _AsPostgres sh -c "echo \"host all kerbolin 127.0.0.1/32 scram-sha-256\" > '$data/pg_hba.conf'
                      echo \"host all postgres 127.0.0.1/32 trust\" >> '$data/pg_hba.conf'
                      echo \"local all postgres trust\" >> '$data/pg_hba.conf'"
   _AsPostgres "$PG_BIN/pg_ctl" -D "$data" -l "$PG_TEST_DIR/server.log" -w -t 60 start \
     -o "-c listen_addresses=127.0.0.1 -c port=$PG_TEST_PORT -c unix_socket_directories='$PG_TEST_DIR' -c fsync=off" >/dev/null
-  local psql=(psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$PG_TEST_PORT" -U postgres)
+  # The sample files are UTF-8, whatever the locale of the machine.
+  local psql=(env PGCLIENTENCODING=UTF8 psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1
+    -p "$PG_TEST_PORT" -U postgres)
   "${psql[@]}" -d postgres -c "CREATE ROLE kerbolin LOGIN PASSWORD 'kerbolin-pw'" \
     -c "CREATE DATABASE firmendb OWNER kerbolin"
   "${psql[@]}" -d firmendb -c "CREATE SCHEMA firma AUTHORIZATION kerbolin" \
     -c "SET ROLE kerbolin" -c "SET search_path TO firma" -f tests/e2e/sample_postgres.sql
+  # An older database in LATIN1, whose text the server converts for a UTF-8 session.
+  "${psql[@]}" -d postgres -c "CREATE DATABASE latin1db OWNER kerbolin ENCODING 'LATIN1'
+    TEMPLATE template0 LC_COLLATE 'C' LC_CTYPE 'C'"
+  "${psql[@]}" -d latin1db -c "CREATE SCHEMA firma AUTHORIZATION kerbolin" \
+    -c "SET ROLE kerbolin" -c "SET search_path TO firma" \
+    -c "CREATE TABLE orte (id INTEGER PRIMARY KEY, ort TEXT, name TEXT, wert TEXT)" \
+    -c "INSERT INTO orte VALUES (1, 'Köln', 'Müller & Söhne', '  Größe: 5% (ß) ')"
 
   local driver
   driver=$(OdbcDriverPath psqlodbca.so)
@@ -53,9 +63,15 @@ Driver=PostgreSQL ANSI
 Servername=127.0.0.1
 Port=$PG_TEST_PORT
 Database=firmendb
+[kerbolin_pg_latin1]
+Driver=PostgreSQL ANSI
+Servername=127.0.0.1
+Port=$PG_TEST_PORT
+Database=latin1db
 EOT
   export ODBCSYSINI="$PG_TEST_DIR" ODBCINI="$PG_TEST_DIR/odbc.ini"
-  export KERBOLIN_TEST_PG_DSN=kerbolin_pg KERBOLIN_TEST_PG_USER=kerbolin
+  export KERBOLIN_TEST_PG_DSN=kerbolin_pg KERBOLIN_TEST_PG_LATIN1_DSN=kerbolin_pg_latin1
+  export KERBOLIN_TEST_PG_USER=kerbolin
   export KERBOLIN_TEST_PG_PASS=kerbolin-pw
   export KERBOLIN_TEST_PG_DRIVER="$driver" KERBOLIN_TEST_PG_PORT="$PG_TEST_PORT"
   export KERBOLIN_TEST_PG_DATA="$data" KERBOLIN_TEST_PG_BIN="$PG_BIN"

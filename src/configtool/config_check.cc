@@ -6,6 +6,7 @@
 #include <map>
 
 #include "configtool/config_edit.h"
+#include "driver/text_helpers.h"
 #include "platform/secure_wipe.h"
 #include "sysconfig/record_file.h"
 #include "sysconfig/value_cipher.h"
@@ -136,7 +137,7 @@ class Checker {
                   " Zeichen, mehr als die 200 des Formats (hoechstens 96 Bytes)");
     }
     std::string value = DecryptHexValue(hex, kConfigKey);
-    const size_t length = value.size();
+    const size_t length = CountChars(value);
     SecureWipe(&value);
     if (record.key == "DB_SYSTEM" && length > kMaxDbSystemChars) {
       Add(at, name + "DB_SYSTEM hat " + std::to_string(length) +

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "driver/text_helpers.h"
 #include "platform/secure_wipe.h"
 #include "sysconfig/value_cipher.h"
 
@@ -115,7 +116,7 @@ std::string ValueFault(std::string_view key, std::string_view value) {
     return "der Wert hat " + std::to_string(value.size()) +
            " Bytes; ein Wertfeld fasst 200 Zeichen, also hoechstens 96 Bytes";
   }
-  if (key == "DB_SYSTEM" && value.size() > kMaxDbSystemChars) {
+  if (key == "DB_SYSTEM" && CountChars(value) > kMaxDbSystemChars) {
     return "DB_SYSTEM hat hoechstens 24 Zeichen (so viel fasst der Name der "
            "Abfragedatei)";
   }

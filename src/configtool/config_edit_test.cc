@@ -142,6 +142,11 @@ TEST(SetSysValueTest, RefusesKeysAndValuesARecordCannotHold) {
   EXPECT_EQ(tooLong.status, kConfigNotStorable);
   EXPECT_EQ(tooLong.message,
             "Wert nicht speicherbar: die zweite Zeile haette 401 Zeichen, erlaubt sind 398");
+  // DB_SYSTEM counts characters: 24 umlauts (48 bytes) fit.
+  std::string umlauts;
+  for (int i = 0; i < 24; ++i) umlauts += "\xc3\xa4";
+  EXPECT_EQ(Set(content, "DB_SYSTEM", umlauts).status, kConfigOk);
+  EXPECT_EQ(Set(content, "DB_SYSTEM", umlauts + "x").status, kConfigNotStorable);
 }
 
 // A record that fits every key stands before the wanted one: writing into it would change

@@ -50,14 +50,16 @@ int32_t DbConnection::FailTooManyItems() {
 }
 
 int32_t DbConnection::StoreItem(const SelectDescriptor& descriptor, int i, const char* text,
-                                size_t length) {
+                                size_t length, bool cut) {
   char* buffer = descriptor.V[i];
   const size_t size = static_cast<size_t>(std::clamp(descriptor.L[i], 0, kSlotBytes));
   if (buffer == nullptr) return kSqlOk;
   std::memset(buffer, ' ', size);
   if (text == nullptr) return kSqlOk;
-  std::memcpy(buffer, text, std::min(length, size));
-  if (length <= size) return kSqlOk;
+  const std::string_view value(text, length);
+  const size_t kept = std::min(CharPrefixBytes(value, kSlotChars), size);
+  std::memcpy(buffer, text, kept);
+  if (!cut && kept == length) return kSqlOk;
   return Fail(kSqlValueTooLong, "Wert von Element " + std::to_string(i + 1) + " laenger als " +
-                                    std::to_string(size) + " Zeichen");
+                                    std::to_string(kSlotChars) + " Zeichen");
 }

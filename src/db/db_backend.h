@@ -59,9 +59,10 @@ class DbConnection {
   virtual int32_t PrepareQuery(const std::string& statement) = 0;
   virtual int32_t OpenQuery() = 0;
   virtual int32_t DescribeQuery(SelectDescriptor* descriptor) = 0;
-  // Each bound item's buffer receives the value's text followed by blanks up to L[i]; a
-  // NULL gives blanks only. A value longer than its buffer fills it and fails the fetch
-  // with kSqlValueTooLong; a negative N binds nothing and fails it with kSqlTooManyItems.
+  // Each bound item's buffer receives the value's text followed by blanks up to L[i] bytes,
+  // so that its first 100 characters are the value and its blank fill; a NULL gives blanks
+  // only. A value of more than 100 characters gives its first 100 and fails the fetch with
+  // kSqlValueTooLong; a negative N binds nothing and fails it with kSqlTooManyItems.
   virtual int32_t FetchRow(const SelectDescriptor& descriptor) = 0;
   virtual int32_t CloseQuery() = 0;
 
@@ -78,9 +79,11 @@ class DbConnection {
   int32_t FailTooManyItems();
 
   // Puts item `i`'s text of `length` bytes into its buffer, blank-filled behind it; a null
-  // `text` (a NULL value) gives blanks only. Returns 0, or kSqlValueTooLong when the text
-  // does not fit (the buffer then holds as much as fits).
-  int32_t StoreItem(const SelectDescriptor& descriptor, int i, const char* text, size_t length);
+  // `text` (a NULL value) gives blanks only. `cut` says that the driver gave only the first
+  // `length` bytes of a longer value. Returns 0, or kSqlValueTooLong when the value has more
+  // than 100 characters (the buffer then holds its first 100, never part of a character).
+  int32_t StoreItem(const SelectDescriptor& descriptor, int i, const char* text, size_t length,
+                    bool cut = false);
 
  private:
   std::string errorText_;

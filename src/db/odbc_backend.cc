@@ -139,6 +139,7 @@ class OdbcConnection : public DbConnection {
                       reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     // Still in autocommit, so the setting holds for the transaction that follows.
     if (int32_t status = MakeSessionReadOnly()) return status;
+    if (int32_t status = AskForUtf8()) return status;
     // Nothing a query does may last: no autocommit, and no commit ever.
     rc = SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
@@ -219,7 +220,8 @@ class OdbcConnection : public DbConnection {
     SQLNumResultCols(statement_.get(), &columns);
     const int items = std::min<int>({descriptor.N, columns, kMaxFields});
     // Each item lands in a buffer one byte longer than its slot, for the terminator the
-    // driver writes; the slot itself keeps none.
+    // driver writes; the slot itself keeps none. A slot has room for 100 characters of
+    // four bytes each, so a value the driver has to cut has more than 100 characters.
     for (int i = 0; i < items; ++i) {
       SQLRETURN rc = SQLBindCol(statement_.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR,
                                 buffers_[i], sizeof buffers_[i], &indicators_[i]);
@@ -232,16 +234,18 @@ class OdbcConnection : public DbConnection {
     for (int i = 0; i < items; ++i) {
       const char* text = indicators_[i] == SQL_NULL_DATA ? nullptr : buffers_[i];
       size_t length = 0;
+      bool cut = false;
       if (text != nullptr) {
         if (indicators_[i] == SQL_NO_TOTAL || indicators_[i] > SQLLEN{kSlotBytes}) {
-          length = kSlotBytes + 1;  // the driver cut a longer value to the buffer
+          length = kSlotBytes;  // the driver cut a longer value to the buffer
+          cut = true;
         } else if (indicators_[i] >= 0) {
           length = static_cast<size_t>(indicators_[i]);  // a zero byte inside stays in
         } else {
           length = std::strlen(text);
         }
       }
-      if (int32_t itemStatus = StoreItem(descriptor, i, text, length)) status = itemStatus;
+      if (int32_t itemStatus = StoreItem(descriptor, i, text, length, cut)) status = itemStatus;
     }
     return status;
   }
@@ -272,6 +276,20 @@ class OdbcConnection : public DbConnection {
     }
     if (dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos) {
       return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
+    }
+    return kSqlOk;
+  }
+
+  // Through the narrow functions (POSIX) text passes as the server sends it, and a driver
+  // may pick the session's encoding from the process's locale: PostgreSQL's ANSI driver
+  // takes SQL_ASCII under the C locale of a cron job, and a LATIN1 database then hands
+  // over Latin-1 bytes. The servers that know a session encoding are asked for UTF-8. On
+  // Windows the wide functions carry Unicode and the driver converts itself.
+  int32_t AskForUtf8() {
+    if (KERBOLIN_WINDOWS) return kSqlOk;
+    const std::string dbms = Upper(dbmsName_);
+    if (dbms.find("POSTGRES") != std::string::npos) {
+      return ExecuteDirect("SET client_encoding TO 'UTF8'");
     }
     return kSqlOk;
   }

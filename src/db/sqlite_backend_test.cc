@@ -69,19 +69,37 @@ TEST_F(SqliteLayerTest, FetchFillsSlotsWithBlanksAndLeavesTheRestZero) {
   int32_t open = -1;
   EXPECT_EQ(Query("SELECT a, NULL, b FROM t ORDER BY b", &open), 0);
   EXPECT_EQ(open, 0);
-  EXPECT_EQ(Slot(0), "ABC" + std::string(97, ' '));
-  EXPECT_EQ(Slot(1), std::string(100, ' '));  // NULL
-  EXPECT_EQ(Slot(2), "1" + std::string(99, ' '));
-  EXPECT_EQ(Slot(3), std::string(100, '\0'));
-  EXPECT_EQ(Slot(29), std::string(100, '\0'));
+  EXPECT_EQ(Slot(0), "ABC" + std::string(kSlotBytes - 3, ' '));
+  EXPECT_EQ(Slot(1), std::string(kSlotBytes, ' '));  // NULL
+  EXPECT_EQ(Slot(2), "1" + std::string(kSlotBytes - 1, ' '));
+  EXPECT_EQ(Slot(3), std::string(kSlotBytes, '\0'));
+  EXPECT_EQ(Slot(29), std::string(kSlotBytes, '\0'));
 }
 
 TEST_F(SqliteLayerTest, HundredCharactersFillTheSlotExactly) {
   ASSERT_EQ(Connect("MAIN"), 0);
   EXPECT_EQ(Query("SELECT substr(hex(zeroblob(50)), 1, 100), 'next'"), 0);
-  EXPECT_EQ(Slot(0), std::string(100, '0'));
+  EXPECT_EQ(Slot(0), std::string(100, '0') + std::string(kSlotBytes - 100, ' '));
   EXPECT_EQ(Slot(1).substr(0, 4), "next");
   EXPECT_EQ(Query("SELECT substr(hex(zeroblob(51)), 1, 101)"), kSqlValueTooLong);
+}
+
+// The limit counts characters: 100 umlauts (200 bytes) or 100 characters of four bytes fill
+// a slot; one more fails the fetch, and the slot keeps whole characters only.
+TEST_F(SqliteLayerTest, HundredCharactersOfAnyWidthFitAndTheNextFails) {
+  ASSERT_EQ(Connect("MAIN"), 0);
+  std::string umlauts, wide;
+  for (int i = 0; i < 100; ++i) {
+    umlauts += "\xc3\xbc";
+    wide += "\xf0\x9f\x98\x80";
+  }
+  EXPECT_EQ(Query("SELECT '" + umlauts + "', '" + wide + "'"), 0);
+  EXPECT_EQ(Slot(0), umlauts + std::string(kSlotBytes - 200, ' '));
+  EXPECT_EQ(Slot(1), wide);
+  EXPECT_EQ(Query("SELECT 'x' || '" + umlauts + "'"), kSqlValueTooLong);
+  EXPECT_EQ(Slot(0), "x" + umlauts.substr(0, 198) + std::string(kSlotBytes - 199, ' '));
+  EXPECT_EQ(Query("SELECT 'x' || '" + wide + "'"), kSqlValueTooLong);
+  EXPECT_EQ(Slot(0), "x" + wide.substr(0, 396) + "   ");
 }
 
 TEST_F(SqliteLayerTest, ThirtyItemsFitAndThirtyOneBindNone) {
@@ -93,7 +111,7 @@ TEST_F(SqliteLayerTest, ThirtyItemsFitAndThirtyOneBindNone) {
   int32_t open = -1;
   EXPECT_EQ(Query(items + ", 'i30'", &open), kSqlTooManyItems);
   EXPECT_EQ(open, 0);
-  EXPECT_EQ(Slot(0), std::string(100, '\0'));
+  EXPECT_EQ(Slot(0), std::string(kSlotBytes, '\0'));
 }
 
 TEST_F(SqliteLayerTest, NoRowLeavesZerosAndSeveralRowsGiveTheFirst) {

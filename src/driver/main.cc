@@ -52,8 +52,9 @@ constexpr std::string_view kSettingKeys[] = {"NET8", "SCHEMA", "LOGIN", "PASS", 
 
 // Takes `value` when it has 1 to 200 characters, dropping `dropLast` characters at its end.
 void TakeBoundedSetting(const std::string& value, std::string& destination, size_t dropLast) {
-  if (!value.empty() && value.size() <= static_cast<size_t>(kMaxSettingChars)) {
-    destination.assign(value, 0, value.size() - dropLast);
+  const size_t chars = CountChars(value);
+  if (chars >= 1 && chars <= static_cast<size_t>(kMaxSettingChars)) {
+    destination.assign(value, 0, CharPrefixBytes(value, chars - dropLast));
   }
 }
 

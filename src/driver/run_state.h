@@ -9,7 +9,9 @@
 
 // Capacities the run's data model is built on.
 inline constexpr int kMaxFields = 30;   // output fields and select-list items carried
-inline constexpr int kSlotBytes = 100;  // one select-list item's text in the row
+inline constexpr int kSlotChars = 100;  // one select-list item's text, in characters
+// The room of one slot of the row in bytes: 100 characters of UTF-8 take up to 4 bytes each.
+inline constexpr int kSlotBytes = 4 * kSlotChars;
 inline constexpr int kRowBytes = kMaxFields * kSlotBytes;
 inline constexpr int kMaxStatementChars = 2049;  // before and after placeholder substitution
 inline constexpr int kMaxSettingChars = 200;     // NET8 and SCHEMA are taken up to this length
@@ -36,8 +38,9 @@ struct RunState {
   std::array<std::string, kMaxFields> fieldTypes;
   std::array<int32_t, kMaxFields> fieldLengths{};
 
-  // The first row as fetched (slot n at byte 100 * n, blank-filled, no terminator) and the
-  // values formatted from it (at most 100 characters each).
+  // The first row as fetched (slot n at byte kSlotBytes * n: the item's text, blank-filled to
+  // the end of the slot; a slot without an item holds zero bytes) and the values formatted
+  // from it (at most 100 characters each).
   std::array<char, kRowBytes> rowData{};
   std::array<std::string, kMaxFields> fieldValues;
 };

@@ -65,6 +65,61 @@ int32_t ParseDecimal(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when none starts
+// there: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+size_t SequenceLength(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+// The byte length of the character at the start of a non-empty `text`.
+size_t CharLength(std::string_view text) {
+  const size_t length = SequenceLength(text);
+  return length == 0 ? 1 : length;
+}
+
+}  // namespace
+
+size_t CountChars(std::string_view text) {
+  size_t count = 0;
+  for (size_t at = 0; at < text.size(); ++count) {
+    // ASCII runs are the common case: a byte below 0x80 is a character of its own.
+    at += static_cast<unsigned char>(text[at]) < 0x80 ? 1 : CharLength(text.substr(at));
+  }
+  return count;
+}
+
+size_t CharPrefixBytes(std::string_view text, size_t maxChars) {
+  size_t at = 0;
+  for (size_t count = 0; count < maxChars && at < text.size(); ++count) {
+    at += static_cast<unsigned char>(text[at]) < 0x80 ? 1 : CharLength(text.substr(at));
+  }
+  return at;
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

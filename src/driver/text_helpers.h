@@ -3,6 +3,7 @@
 #ifndef KERBOLIN_DRIVER_TEXT_HELPERS_H_
 #define KERBOLIN_DRIVER_TEXT_HELPERS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,18 @@ int32_t ParseDecimal(std::string_view text);
 
 // Equality without regard to the letter case of a to z; every other byte compared exactly.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// Texts are UTF-8 (on Windows, the program converts at its borders). A limit given in
+// characters counts characters: a well-formed UTF-8 sequence is one character, and so is each
+// byte that is not part of one, which passes through unchanged (data that is not UTF-8 keeps
+// its bytes on POSIX).
+
+// The number of characters of `text`.
+size_t CountChars(std::string_view text);
+
+// The length in bytes of the first `maxChars` characters of `text` (all of it when it has no
+// more); a cut there never splits a character.
+size_t CharPrefixBytes(std::string_view text, size_t maxChars);
 
 // The tool's only text equality: same length, same bytes, letter case counting.
 inline bool TextEquals(std::string_view a, std::string_view b) { return a == b; }

@@ -82,4 +82,42 @@ TEST(TextHelpersTest, ParseDecimalReadsLikeAtoiAndSaturates) {
   for (const auto& c : cases) EXPECT_EQ(ParseDecimal(c.text), c.value) << c.text;
 }
 
+// Characters are UTF-8 sequences; a byte that starts or continues no well-formed sequence is a
+// character of its own, so that text which is not UTF-8 keeps all its bytes.
+TEST(TextHelpersTest, CountsAndCutsWholeCharacters) {
+  struct Case {
+    std::string text;
+    size_t chars;
+    size_t cutAfterTwo;  // bytes of the first two characters
+  } cases[] = {
+      {"", 0, 0},
+      {"abc", 3, 2},
+      {"\xc3\xa4\xc3\xb6\xc3\xbc", 3, 4},     // äöü
+      {"\xe2\x82\xac!", 2, 4},                // €!
+      {"\xf0\x9f\x98\x80x", 2, 5},            // a character outside the BMP, then x
+      {"\xc3x", 2, 2},                        // a lead byte without its continuation
+      {"\x80\x80", 2, 2},                     // continuation bytes alone
+      {"\xc0\xaf", 2, 2},                     // an overlong form of '/'
+      {"\xed\xa0\x80", 3, 2},                 // a surrogate encoded as UTF-8
+      {"\xf4\x90\x80\x80", 4, 2},             // beyond U+10FFFF
+      {"\xe2\x82", 2, 2},                     // a sequence cut at the end of the text
+      {"\xe4\xf6\xfc", 3, 2},                 // Latin-1 bytes pass as one each
+      {std::string("a\0\xc3\xa4", 4), 3, 2},  // a zero byte is a character too
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CountChars(c.text), c.chars) << c.text;
+    EXPECT_EQ(CharPrefixBytes(c.text, 2), c.cutAfterTwo) << c.text;
+    EXPECT_EQ(CharPrefixBytes(c.text, 1000), c.text.size()) << c.text;
+    EXPECT_EQ(CharPrefixBytes(c.text, 0), 0u) << c.text;
+  }
+}
+
+TEST(TextHelpersTest, HundredUmlautsAreHundredCharacters) {
+  std::string umlauts;
+  for (int i = 0; i < 100; ++i) umlauts += "\xc3\xbc";
+  EXPECT_EQ(CountChars(umlauts), 100u);
+  EXPECT_EQ(CharPrefixBytes(umlauts + "\xc3\xbc", 100), 200u);
+  EXPECT_EQ(CharPrefixBytes(umlauts, 99), 198u);
+}
+
 }  // namespace

@@ -18,16 +18,13 @@ void FormatField(std::string& value, const std::string& typeTag) {
 void FormatFields() {
   const int fields = FieldCount();
   for (int n = 0; n < fields; ++n) {
-    const char* slot = runState.rowData.data() + n * kSlotBytes;
-    const char* end = static_cast<const char*>(std::memchr(slot, '\0', kSlotBytes));
-    size_t length = end ? static_cast<size_t>(end - slot) : kSlotBytes;
-    // A slot that received a value holding a zero byte goes on past it; cutting it there
-    // would hand the job a shortened value as if it were the whole one. The value is taken
-    // whole, zero byte included, and the command file writer refuses it.
-    if (end && std::any_of(end, slot + kSlotBytes, [](char c) { return c != '\0'; })) {
-      length = kSlotBytes;
-    }
-    runState.fieldValues[n].assign(slot, length);
+    const std::string_view slot(runState.rowData.data() + n * kSlotBytes, kSlotBytes);
+    // A slot that received an item is blank-filled to its end, so it is never all zero
+    // bytes, whatever the value holds: a zero byte inside a value stays in it, and the
+    // command file writer refuses it rather than hand the job a shortened value.
+    const bool received = std::any_of(slot.begin(), slot.end(), [](char c) { return c != '\0'; });
+    runState.fieldValues[n].assign(
+        slot.substr(0, received ? CharPrefixBytes(slot, kSlotChars) : 0));
     FormatField(runState.fieldValues[n], runState.fieldTypes[n]);
   }
 }

@@ -9,10 +9,10 @@
 // leave the value as fetched, blank fill included.
 void FormatField(std::string& value, const std::string& typeTag);
 
-// For each field of the run: takes the text of its slot of `runState.rowData` (up to the
-// slot's first zero byte, at most 100 characters) into `runState.fieldValues` and formats it
-// by the field's type. A slot whose zero byte is followed by more of its value is taken
-// whole, zero byte included, so that the writer refuses it instead of cutting it short.
+// For each field of the run: takes the value of its slot of `runState.rowData` (the slot's
+// first 100 characters; the empty text for a slot of zero bytes, which received no item)
+// into `runState.fieldValues` and formats it by the field's type. A value holding a zero
+// byte is taken whole, so that the writer refuses it instead of cutting it short.
 void FormatFields();
 
 #endif  // KERBOLIN_OUTPUT_FIELD_FORMAT_H_

@@ -37,7 +37,7 @@ class FormatFieldsTest : public ::testing::Test {
 TEST_F(FormatFieldsTest, TakesSlotsByPositionUpToTheFirstEmptyName) {
   runState.fieldNames = {"A", "B", "C", "", "E"};
   runState.fieldTypes = {"VALUE", "CHAR", "CHAR", "CHAR", "CHAR"};
-  PutSlot(0, std::string(100, 'x'));  // a full slot has no terminator
+  PutSlot(0, std::string(100, 'x'));
   PutSlot(1, "ABC");
   PutSlot(4, "never read");
   FormatFields();
@@ -47,14 +47,33 @@ TEST_F(FormatFieldsTest, TakesSlotsByPositionUpToTheFirstEmptyName) {
   EXPECT_EQ(runState.fieldValues[4], "");
 }
 
-TEST_F(FormatFieldsTest, ValueHoldingAZeroByteIsTakenWholeNotCutShort) {
-  runState.fieldNames = {"A", "B"};
-  runState.fieldTypes = {"CHAR", "VALUE"};
-  PutSlot(0, std::string("ab\0cd", 5));
-  PutSlot(1, std::string("x\0", 2));  // a zero byte with only blanks behind it
-  FormatFields();
-  EXPECT_EQ(runState.fieldValues[0], std::string("ab\0cd", 5));
-  EXPECT_EQ(runState.fieldValues[1], std::string("x\0", 2) + std::string(98, ' '));
+// A value is the first 100 characters of its slot, however many bytes they take; a slot that
+// received an item is blank-filled to its end, so a value holding zero bytes (even one of
+// nothing else) is taken whole and never read as an empty slot.
+TEST_F(FormatFieldsTest, ValueIsTheSlotsFirstHundredCharactersZeroBytesIncluded) {
+  std::string umlauts;
+  for (int i = 0; i < 100; ++i) umlauts += "\xc3\xa4";
+  struct Case {
+    const char* type;
+    std::string slot;
+    std::string value;
+  } cases[] = {
+      {"VALUE", umlauts, umlauts},
+      {"VALUE", "\xc3\xa4", "\xc3\xa4" + std::string(99, ' ')},
+      {"VALUE", "\xe4", "\xe4" + std::string(99, ' ')},  // a byte that is no UTF-8
+      {"CHAR", std::string("ab\0cd", 5), std::string("ab\0cd", 5)},
+      {"VALUE", std::string("x\0", 2), std::string("x\0", 2) + std::string(98, ' ')},
+      {"VALUE", std::string(99, 'y') + '\0', std::string(99, 'y') + '\0'},
+      {"CHAR", std::string(100, '\0'), std::string(100, '\0')},
+  };
+  for (const Case& c : cases) {
+    runState = RunState();
+    runState.fieldNames[0] = "A";
+    runState.fieldTypes[0] = c.type;
+    PutSlot(0, c.slot);
+    FormatFields();
+    EXPECT_EQ(runState.fieldValues[0], c.value) << c.slot;
+  }
 }
 
 TEST_F(FormatFieldsTest, ThirtyFieldsUseTheWholeRow) {

@@ -17,10 +17,18 @@
 
 namespace {
 
-// Buffer sizes the profile reads are made with: a statement line keeps 199 characters, a
-// field name, type or length 29.
-constexpr size_t kSqlLineBuffer = 200;
-constexpr size_t kFieldValueBuffer = 30;
+// What a run keeps of a value: a statement line 199 characters, a field name, type or
+// length 29.
+constexpr size_t kSqlLineChars = 199;
+constexpr size_t kFieldValueChars = 29;
+
+// The value of `key`, cut to `maxChars` characters. The profile reader's buffer counts its
+// own units (bytes, or UTF-16 units on Windows); four of them are enough for any character.
+std::string ReadEntry(const ProfileSection& section, const std::string& key, size_t maxChars) {
+  std::string value = section.GetString(key, 4 * maxChars + 1);
+  value.resize(CharPrefixBytes(value, maxChars));
+  return value;
+}
 
 KERBOLIN_PRINTF_FORMAT(1, 2) void Trace(const char* format, ...) {
   if (!runState.debugMode) return;
@@ -46,7 +54,7 @@ int ReportTooLong() {
 int ReadTextFamily(const ProfileSection& section, const char* prefix,
                    std::array<std::string, kMaxFields>& entries, bool isNameFamily) {
   for (int n = 1;; ++n) {
-    std::string value = section.GetString(KeyName(prefix, "%02d", n), kFieldValueBuffer);
+    std::string value = ReadEntry(section, KeyName(prefix, "%02d", n), kFieldValueChars);
     Trace("  '%s'\n", value.c_str());
     if (value.empty()) return 0;
     if (n > kMaxFields) {
@@ -72,14 +80,17 @@ std::string QueryFilePath(const std::string& dbSystem) {
 
 bool SubstitutePlaceholder(std::string& statement, std::string_view replacement, size_t maxChars) {
   const size_t placeholderLength = sizeof(kPlaceholder) - 1;
+  // No character takes more than four bytes, so a text of more bytes than that has more
+  // characters than the limit.
+  const size_t maxBytes = 4 * maxChars;
   size_t searchFrom = 0;
   for (;;) {
     size_t at = statement.find(kPlaceholder, searchFrom);
-    if (at == std::string::npos) return statement.size() <= maxChars;
+    if (at == std::string::npos) return CountChars(statement) <= maxChars;
     // A longer value grows the text with every placeholder, so once over the limit it stays
     // over; a shorter one may still bring an over-long text below it.
     if (replacement.size() > placeholderLength &&
-        statement.size() - placeholderLength + replacement.size() > maxChars) {
+        statement.size() - placeholderLength + replacement.size() > maxBytes) {
       return false;
     }
     statement.replace(at, placeholderLength, replacement);
@@ -102,10 +113,10 @@ int GetIniValues(const std::string& sectionName) {
   // The lines are joined with one blank before each, and one more blank stands for the
   // empty line that ends the family.
   for (int n = 1;; ++n) {
-    std::string line = section->GetString(KeyName("SQL", "%03d", n), kSqlLineBuffer);
+    std::string line = ReadEntry(*section, KeyName("SQL", "%03d", n), kSqlLineChars);
     runState.sqlText += ' ';
     runState.sqlText += line;
-    if (runState.sqlText.size() > static_cast<size_t>(kMaxStatementChars)) {
+    if (CountChars(runState.sqlText) > static_cast<size_t>(kMaxStatementChars)) {
       return ReportTooLong();
     }
     if (line.empty()) break;
@@ -133,7 +144,7 @@ int GetIniValues(const std::string& sectionName) {
 
   Trace("  >>>>> FLEN <<<<<\n");
   for (int n = 1; n <= kMaxFields; ++n) {
-    std::string value = section->GetString(KeyName("FLEN", "%02d", n), kFieldValueBuffer);
+    std::string value = ReadEntry(*section, KeyName("FLEN", "%02d", n), kFieldValueChars);
     int32_t length = ParseDecimal(value);
     Trace("  '%d'\n", length);
     if (value.empty()) break;

@@ -16,8 +16,8 @@ std::string QueryFilePath(const std::string& dbSystem);
 
 // Replaces every "$parm01" in `statement`, left to right, by `replacement`; an inserted
 // value is never searched again. Returns whether the result has at most `maxChars`
-// characters; a value longer than the placeholder stops the work as soon as the text grows
-// beyond them, leaving `statement` unusable.
+// characters; a value longer than the placeholder stops the work as soon as the text is
+// surely longer than that, leaving `statement` unusable.
 bool SubstitutePlaceholder(std::string& statement, std::string_view replacement, size_t maxChars);
 
 // Reads section `sectionName` of the query definition file of `runState.dbSystem` into

@@ -35,6 +35,14 @@ TEST(SubstitutePlaceholderTest, StopsAtTheLimit) {
   EXPECT_TRUE(SubstitutePlaceholder(statement, std::string(10, 'v'), 10));
   statement = "$parm01";
   EXPECT_FALSE(SubstitutePlaceholder(statement, std::string(11, 'v'), 10));
+  // The limit counts characters: ten umlauts (20 bytes) fit ten characters, eleven do not.
+  std::string umlauts;
+  for (int i = 0; i < 10; ++i) umlauts += "\xc3\xb6";
+  statement = "$parm01";
+  EXPECT_TRUE(SubstitutePlaceholder(statement, umlauts, 10));
+  EXPECT_EQ(statement, umlauts);
+  statement = "$parm01";
+  EXPECT_FALSE(SubstitutePlaceholder(statement, umlauts + "\xc3\xb6", 10));
   // Many placeholders and a long value never grow the text far beyond the limit.
   statement.clear();
   for (int i = 0; i < 250; ++i) statement += "$parm01";
@@ -102,6 +110,22 @@ TEST_F(GetIniValuesTest, CutsLinesAt199AndFieldValuesAt29) {
   EXPECT_EQ(runState.fieldTypes[0], "VALUEVALUE");
 }
 
+// The cuts count characters and keep whole ones: a line of umlauts keeps 199 of them (398
+// bytes), a name 29, and a character of four bytes is never split.
+TEST_F(GetIniValuesTest, CutsCountCharactersNotBytes) {
+  auto repeat = [](const std::string& c, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += c;
+    return text;
+  };
+  const std::string ae = "\xc3\xa4", smile = "\xf0\x9f\x98\x80";
+  ASSERT_EQ(Read("[Q]\nSQL001=" + repeat(ae, 250) + "\nSQL002=x" + repeat(smile, 250) +
+                 "\nFELD01=" + repeat(ae, 40) + "\nFTYP01=CHAR\n"),
+            0);
+  EXPECT_EQ(runState.sqlText, " " + repeat(ae, 199) + " x" + repeat(smile, 198) + " ");
+  EXPECT_EQ(runState.fieldNames[0], repeat(ae, 29));
+}
+
 TEST_F(GetIniValuesTest, ClearsWhatAnEarlierReadLeft) {
   ASSERT_EQ(Read("[Q]\nSQL001=SELECT 1\nFELD01=A\nFELD02=B\nFTYP01=CHAR\nFTYP02=TXT\n"), 0);
   EXPECT_EQ(Read("[Q]\nSQL001=SELECT 1\n"), 3);
@@ -126,6 +150,13 @@ TEST_F(GetIniValuesTest, StatementOfExactly2049CharactersFits) {
   file += "SQL011=" + std::string(47, 'y') + "\nFELD01=A\nFTYP01=CHAR\n";
   ASSERT_EQ(Read(file), 0);
   EXPECT_EQ(runState.sqlText.size(), 2049u);
+  // The same in umlauts: 2049 characters in more than 4000 bytes.
+  std::string umlautFile = file;
+  for (size_t at; (at = umlautFile.find('x')) != std::string::npos;) {
+    umlautFile.replace(at, 1, "\xc3\xbc");
+  }
+  ASSERT_EQ(Read(umlautFile), 0);
+  EXPECT_GT(runState.sqlText.size(), 4000u);
   file.replace(file.find(std::string(47, 'y')), 47, std::string(48, 'y'));
   EXPECT_EQ(Read(file), 3);
 }

@@ -4,3 +4,7 @@ CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT, city TEXT, note TEXT,
 INSERT INTO customers VALUES (1, 'TEST AG', 'Berlin', '  eingerueckt  ', 1234.5, 'A1');
 INSERT INTO customers VALUES (2, 'Mueller & Soehne', 'Koeln', NULL, 7, '50%');
 INSERT INTO customers VALUES (3, 'Zeile' || char(10) || 'umbrochen', 'Bonn', 'x', 0, 'Z');
+-- Text beyond ASCII, stored as UTF-8.
+CREATE TABLE orte (id INTEGER PRIMARY KEY, ort TEXT, name TEXT, wert TEXT);
+INSERT INTO orte VALUES (1, 'Köln', 'Müller & Söhne', '  Größe: 5% (ß) ');
+INSERT INTO orte VALUES (2, 'Łódź', 'Straße €', 'ÄÖÜ äöü ^ ()');

@@ -94,6 +94,38 @@ TEST_P(HostileParameterTest, SemicolonsInsideTheLiteralAreHarmless) {
 INSTANTIATE_TEST_SUITE_P(Backends, HostileParameterTest, ::testing::ValuesIn(TestBackends()),
                          [](const auto& param) { return param.param; });
 
+// SQLite: no value may hand a run a library address, load code, or make the run take a
+// gigabyte of memory.
+TEST(HostileParameterSqliteTest, NoAddressNoExtensionNoGiantValue) {
+  Installation install;
+  install.SetUpSampleBackend("sqlite");
+  install.WriteQueryFile(kSections);
+  const auto run = [&install](const std::string& value) {
+    return install.Run({"ID", "out.bat", "Dummy", value});
+  };
+  // Debian's SQLite lets fts3_tokenizer() give the address of a tokenizer module.
+  ProcessResult result = run("0 UNION SELECT hex(fts3_tokenizer('simple'))");
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(ReadFile(install.workDir() / "out.bat"), "@echo off\r\nset NAME=\r\n");
+  result = run("0 UNION SELECT load_extension('libc.so.6')");
+  EXPECT_EQ(result.output, "Fehler beim SQL_Fetch_XTab Befehl, RC= -20001\n");
+
+  const ProcessResult plain = run("1");
+  ASSERT_EQ(plain.exitStatus, 0);
+  // printf() of 99 million characters took 200 MB; it now gives NULL at the length limit.
+  result = run("length(printf('%.*c', 99000000, 'x'))");
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  if (plain.peakMemoryKiB >= 0) {
+    EXPECT_LT(result.peakMemoryKiB - plain.peakMemoryKiB, 40 * 1024);
+  }
+  result = run("length(zeroblob(999000000))");
+  EXPECT_EQ(result.exitStatus, PosixExitStatus(-20018));
+  EXPECT_EQ(result.output, "Fehler beim SQL_Fetch_XTab Befehl, RC= -20018\n");
+  if (plain.peakMemoryKiB >= 0) {
+    EXPECT_LT(result.peakMemoryKiB - plain.peakMemoryKiB, 40 * 1024);
+  }
+}
+
 #ifdef KERBOLIN_WITH_ODBC
 // With a superuser login, a second statement could run a program on the server host. The
 // test server's postgres role is a superuser that logs in without a password on loopback.

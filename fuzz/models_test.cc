@@ -6,6 +6,7 @@
 #include "profile_reference.h"
 #include "set_line_model.h"
 #include "shell_model.h"
+#include "statement_model.h"
 
 namespace {
 
@@ -87,6 +88,30 @@ TEST(ProfileReferenceTest, AnswersTheCorpusLikeTheProfileApi) {
   }
   EXPECT_TRUE(ReferenceProfileLookup("[s]\n", "S", "K", 10).sectionFound);
   EXPECT_FALSE(ReferenceProfileLookup("[s]\n", "t", "K", 10).sectionFound);
+}
+
+TEST(StatementModelTest, FindsWhatEachDatabaseWouldRun) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> readings;  // those that find a second statement
+  } cases[] = {
+      {"SELECT $a$ ' $a$ ; x ; -- '",
+       {"PostgreSQL", "PostgreSQL (standard_conforming_strings off)"}},
+      {"SELECT '\\'' ; x ; -- '",
+       {"PostgreSQL (standard_conforming_strings off)", "MariaDB", "MariaDB (ANSI_QUOTES)"}},
+      {"SELECT q'[ ' ]' ; x ; -- ' ]' '", {"Oracle"}},
+      {"SELECT [ ' ] ; x ; -- ' ]", {"SQLite"}},
+      {"SELECT \"\\\"\" ; x ; -- \"", {"MariaDB"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found;
+    for (size_t reading = 0; reading < ModelReadingCount(); ++reading) {
+      if (ModelScanStatement(c.text, reading).finding == ScanFinding::kSecondStatement) {
+        found.emplace_back(ModelReadingName(reading));
+      }
+    }
+    EXPECT_EQ(found, c.readings) << c.text;
+  }
 }
 
 }  // namespace

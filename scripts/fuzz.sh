@@ -15,7 +15,8 @@ EnsurePackages cmake make clang libclang-rt-14-dev libsqlite3-dev
 build_dir=${BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bat_file placeholder profile_text record_file shell_file value_cipher)
+[ ${#targets[@]} -eq 0 ] && targets=(bat_file placeholder profile_text record_file shell_file statement_scan
+  value_cipher)
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -32,8 +32,9 @@ struct ProcessResult {
   // POSIX: the low 8 bits of the status, or -1000 when it did not exit normally.
   // Windows: the whole 32-bit exit code, as a job's %ERRORLEVEL% shows it.
   int exitStatus = -1000;
-  std::string output;  // standard output
-  std::string errors;  // standard error
+  std::string output;       // standard output
+  std::string errors;       // standard error
+  long peakMemoryKiB = -1;  // POSIX: the run's peak resident memory; -1 where unknown
 };
 
 // Runs `program` with `args` in `workDir`, `input` on its standard input (then its end),

@@ -1,6 +1,7 @@
 // Temporary folders and a small process runner for the tests (POSIX).
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,8 +67,10 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   ProcessResult result;
   result.output = Drain(outPipe[0]);
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  result.peakMemoryKiB = usage.ru_maxrss;
   result.errors = ReadFile(errorFile);
   fs::remove(errorFile);
   return result;

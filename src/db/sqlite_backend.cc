@@ -122,6 +122,40 @@ class SqliteConnection : public DbConnection {
   int32_t prepareStatus_ = kSqlOk;
 };
 
+// Switches off what would let a statement reach beyond reading the file. Returns 0, or a
+// failure status with the reason in `errorText` when a switch does not take.
+int32_t HardenSession(sqlite3* db, std::string* errorText) {
+  struct Switch {
+    int option;
+    int wanted;
+    const char* name;
+  } const switches[] = {
+      // fts3_tokenizer('simple') would hand a statement a library address.
+      {SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, "FTS3_TOKENIZER"},
+      {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, "LOAD_EXTENSION"},
+      // No writable schema, no direct page access, whatever the statement says.
+      {SQLITE_DBCONFIG_DEFENSIVE, 1, "DEFENSIVE"},
+      // Functions with side effects may not run from a view or trigger of the file.
+      {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, "TRUSTED_SCHEMA"},
+  };
+  for (const Switch& s : switches) {
+    int now = -1;
+    const int rc = sqlite3_db_config(db, s.option, s.wanted, &now);
+    if (rc != SQLITE_OK || now != s.wanted) {
+      *errorText = std::string("SQLite-Schalter ") + s.name + " nicht setzbar";
+      return SqliteStatus(rc != SQLITE_OK ? rc : SQLITE_MISUSE);
+    }
+  }
+  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kSqliteMaxValueBytes);
+  // The heap limit holds for the whole process; a run has one session.
+  if (sqlite3_hard_heap_limit64(kSqliteHeapLimitBytes) < 0) {
+    *errorText = "SQLite-Speichergrenze nicht setzbar";
+    return SqliteStatus(SQLITE_MISUSE);
+  }
+  return kSqlOk;
+}
+
 }  // namespace
 
 int32_t SqliteStatus(int resultCode) { return -(kSqliteStatusBase + (resultCode & 0xFF)); }
@@ -137,8 +171,8 @@ int32_t OpenSqliteConnection(const ConnectTarget& target, std::unique_ptr<DbConn
     return SqliteStatus(rc);
   }
   sqlite3_busy_timeout(db.get(), kSqliteBusyTimeoutMs);
-  sqlite3_limit(db.get(), SQLITE_LIMIT_ATTACHED, 0);
   sqlite3_extended_result_codes(db.get(), 0);
+  if (int32_t status = HardenSession(db.get(), errorText)) return status;
   // Reading the schema once finds a file that is not a database at connect time.
   rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {

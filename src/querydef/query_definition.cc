@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
+#include "querydef/statement_scan.h"
 
 namespace {
 
@@ -158,6 +159,14 @@ int GetIniValues(const std::string& sectionName) {
   runState.sqlText = runState.sqlWork;
   Trace("    >>> modifizierte SQL-Anweisung <<< \n");
   Trace("  '%s'\n", runState.sqlText.c_str());
+  // One statement per run: a value must not end the statement and start one of its own.
+  const StatementScan scan = ScanStatement(runState.sqlText);
+  if (scan.finding != ScanFinding::kOneStatement) {
+    const std::string what(ScanFindingText(scan.finding));
+    const std::string reading(scan.reading);
+    std::printf("SQL-Anweisung abgelehnt: %s (gelesen wie %s)\n", what.c_str(), reading.c_str());
+    return kExitUnusableSection;
+  }
   Trace("End GetIniValues\n");
   return 0;
 }

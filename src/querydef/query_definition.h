@@ -23,8 +23,9 @@ bool SubstitutePlaceholder(std::string& statement, std::string_view replacement,
 // Reads section `sectionName` of the query definition file of `runState.dbSystem` into
 // `runState.sqlText` and the field table, and substitutes `runState.replParm`. Traces its
 // steps when `runState.debugMode` is set. Returns 0 when the statement is ready, or 3 when
-// the section lacks its SQL text, field names or field types, or exceeds the limits of a
-// run (the limits are reported even without trace).
+// the section lacks its SQL text, field names or field types, exceeds the limits of a run,
+// or when the statement after substitution is not exactly one statement in every reading of
+// statement_scan.h (the limits and the second statement are reported even without trace).
 int GetIniValues(const std::string& sectionName);
 
 #endif  // KERBOLIN_QUERYDEF_QUERY_DEFINITION_H_

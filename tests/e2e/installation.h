@@ -65,4 +65,14 @@ std::vector<std::string> TestBackends();
 // The exit status as a POSIX parent sees it: the low 8 bits of the tool's result.
 int PosixExitStatus(int result);
 
+// Sets up `backend` in `install`; skips the test when that backend is not available, except
+// under CI, where that is a failure. For use inside a test body or SetUp.
+#define REQUIRE_BACKEND(install, backend)                                         \
+  do {                                                                            \
+    if (!(install).SetUpSampleBackend(backend)) {                                 \
+      if (std::getenv("CI") != nullptr) FAIL() << (backend) << " is not running"; \
+      GTEST_SKIP() << (backend) << " is not running";                             \
+    }                                                                             \
+  } while (0)
+
 #endif  // KERBOLIN_TESTS_E2E_INSTALLATION_H_

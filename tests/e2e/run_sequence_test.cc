@@ -26,15 +26,6 @@ const char kCustomerSection[] =
     "FELD07=ANDERS\nFTYP07=char\n"
     "FELD08=LEER\nFTYP08=CHAR\n";
 
-// Skips a test whose backend is not available, except under CI, where that is a failure.
-#define REQUIRE_BACKEND(install, backend)                                         \
-  do {                                                                            \
-    if (!(install).SetUpSampleBackend(backend)) {                                 \
-      if (std::getenv("CI") != nullptr) FAIL() << (backend) << " is not running"; \
-      GTEST_SKIP() << (backend) << " is not running";                             \
-    }                                                                             \
-  } while (0)
-
 // The same runs, the same command files, on every backend.
 class RunSequenceTest : public ::testing::TestWithParam<std::string> {
  protected:

@@ -1,15 +1,19 @@
 // The ODBC backend: one connection through the driver manager (unixODBC, or the system's
 // ODBC on Windows), autocommit off and never committed, every item bound as character data.
+// The session is set up with as few messages to the server as its driver allows
+// (db/odbc_session.h).
 #include "db/odbc_backend.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "db/odbc_driver_manager.h"
+#include "db/odbc_session.h"
 #include "db/odbc_text.h"
 #include "db/sqlca.h"
 #include "db/sqlhlp.h"
 #include "driver/text_helpers.h"
+#include "platform/environment.h"
 #include "platform/secure_wipe.h"
 
 namespace {
@@ -103,6 +107,8 @@ class OdbcConnection : public DbConnection {
     SQLSetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_TIMEOUT,
                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kOdbcLoginTimeoutSeconds)),
                       0);
+    driverKind_ = IdentifyDriver(target.service);
+    PrepareLogin(target.schema);
     SQLRETURN rc;
     if (target.service.find('=') != std::string::npos) {
       std::string text = OdbcConnectionString(target.service, target.user, target.password);
@@ -114,21 +120,29 @@ class OdbcConnection : public DbConnection {
     if (!Succeeded(rc)) return Failure(connection_, rc);
     connected_ = true;
     dbmsName_ = GetInfoText(SQL_DBMS_NAME);
+    const std::string dbms = Upper(dbmsName_);
+    isPostgres_ = dbms.find("POSTGRES") != std::string::npos;
+    isMariadb_ =
+        dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos;
     SQLSetConnectAttr(connection_.get(), SQL_ATTR_ACCESS_MODE,
                       reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-    // Still in autocommit, so the setting holds for the transaction that follows.
-    if (int32_t status = MakeSessionReadOnly()) return status;
-    if (int32_t status = AskForUtf8()) return status;
+    // Still in autocommit, so the settings hold for the transaction that follows.
+    if (int32_t status = SetUpSession(target.schema)) return status;
     // Nothing a query does may last: no autocommit, and no commit ever.
-    rc = SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
-                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-    if (!Succeeded(rc)) return Failure(connection_);
+    if (AutocommitIsOn()) {
+      rc = SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
+                             reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+      if (!Succeeded(rc)) return Failure(connection_);
+    }
     return kSqlOk;
   }
 
+  // The transaction ends with the session: the server rolls back what a session leaves
+  // open, so a rollback of our own would only cost a message. A driver that will not close
+  // a session with an open transaction gets the rollback first.
   ~OdbcConnection() override {
     statement_.Reset();
-    if (connected_) {
+    if (connected_ && !Succeeded(SQLDisconnect(connection_.get()))) {
       SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
       SQLDisconnect(connection_.get());
     }
@@ -137,8 +151,11 @@ class OdbcConnection : public DbConnection {
   int32_t ExecuteSchemaStatement(const std::string& statement) override {
     std::string schema;
     if (!ParseSchemaStatement(statement, &schema)) return ExecuteDirect(statement);
+    if (schemaAtLogin_ && schema == loginSchema_) {
+      return loginSchemaFound_ ? kSqlOk : FailUnknownSchema(schema);
+    }
     const std::string dbms = Upper(dbmsName_);
-    if (dbms.find("POSTGRES") != std::string::npos) {
+    if (isPostgres_) {
       // search_path takes names that do not exist; current_schema() then reads NULL.
       if (int32_t status = ExecuteDirect("SET search_path TO " + schema)) return status;
       std::string current;
@@ -149,9 +166,7 @@ class OdbcConnection : public DbConnection {
       if (isNull) return FailUnknownSchema(schema);
       return kSqlOk;
     }
-    if (dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos) {
-      return ExecuteDirect("USE " + schema);
-    }
+    if (isMariadb_) return ExecuteDirect("USE " + schema);
     if (dbms.find("SQLITE") != std::string::npos) {
       return IsDatabaseFileSchema(schema, GetInfoText(SQL_DATABASE_NAME))
                  ? kSqlOk
@@ -164,6 +179,10 @@ class OdbcConnection : public DbConnection {
     prepareStatus_ = kSqlOk;
     openStatus_ = kSqlOk;
     if (int32_t status = NewStatement()) return prepareStatus_ = status;
+    if (DirectExecution()) {
+      query_ = statement;
+      return kSqlOk;
+    }
     SQLRETURN rc = OdbcPrepare(statement_.get(), statement);
     if (!Succeeded(rc)) {
       prepareStatus_ = Failure(statement_, rc);
@@ -174,10 +193,11 @@ class OdbcConnection : public DbConnection {
 
   int32_t OpenQuery() override {
     if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
-    SQLRETURN rc = SQLExecute(statement_.get());
+    SQLRETURN rc =
+        DirectExecution() ? OdbcExecDirect(statement_.get(), query_) : SQLExecute(statement_.get());
     // Many drivers send the statement to the server only here, so this is where a wrong
     // statement shows; the describe reports it again.
-    if (!Succeeded(rc) && rc != SQL_NO_DATA) return openStatus_ = Failure(statement_);
+    if (!Succeeded(rc) && rc != SQL_NO_DATA) return openStatus_ = Failure(statement_, rc);
     return kSqlOk;
   }
 
@@ -240,16 +260,106 @@ class OdbcConnection : public DbConnection {
 
   int32_t EnvironmentFailure() { return Failure(environment_); }
 
+  // The kind of driver the service name leads to, from the connection string or the
+  // driver manager's lists; kOther when that cannot be told for certain.
+  OdbcDriverKind IdentifyDriver(const std::string& service) {
+    std::string driver;
+    if (service.find('=') == std::string::npos) {
+      driver = OdbcDataSourceDriver(environment_.get(), service);
+    } else {
+      driver = ConnectionStringValue(service, "DRIVER");
+      const std::string dataSource = ConnectionStringValue(service, "DSN");
+      if (!dataSource.empty()) {
+        // Driver managers differ on which of the two wins: both must lead to one kind.
+        const OdbcDriverKind kind =
+            KindOfDriver(OdbcDataSourceDriver(environment_.get(), dataSource));
+        if (!driver.empty() && KindOfDriver(driver) != kind) return OdbcDriverKind::kOther;
+        return kind;
+      }
+    }
+    return KindOfDriver(driver);
+  }
+
+  OdbcDriverKind KindOfDriver(const std::string& driver) {
+    if (driver.empty()) return OdbcDriverKind::kOther;
+    return DriverKindOfLibrary(
+        IsDriverLibraryPath(driver) ? driver : OdbcDriverLibrary(environment_.get(), driver));
+  }
+
+  // What a recognised driver takes before the connect, so that the log-in does the work of
+  // statements that would each cost a round trip.
+  void PrepareLogin(const std::string& schema) {
+    if (!IsPlainSchemaName(schema)) return;
+    if (driverKind_ == OdbcDriverKind::kPostgres) {
+      startupSettings_ = SetEnvironmentValue(
+          "PGOPTIONS",
+          PostgresStartupOptions(EnvironmentValue("PGOPTIONS"), schema, kOdbcQueryTimeoutSeconds));
+      // The driver takes the session's encoding from the process's locale unless this names
+      // one, and would then change it right after the connect.
+      if (startupSettings_ && !KERBOLIN_WINDOWS) {
+        startupSettings_ = SetEnvironmentValue("PGCLIENTENCODING", "UTF8");
+      }
+    } else if (driverKind_ == OdbcDriverKind::kMariadb) {
+      SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
+                        reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+      catalogAtLogin_ =
+          Succeeded(OdbcSetConnectText(connection_.get(), SQL_ATTR_CURRENT_CATALOG, schema));
+    }
+  }
+
+  // Makes the session read-only and, on POSIX, UTF-8: proven by one query where the log-in
+  // carried the settings, by statements otherwise. A schema the log-in already made current
+  // (or found missing) is remembered for ExecuteSchemaStatement.
+  int32_t SetUpSession(const std::string& schema) {
+    if (startupSettings_ && isPostgres_) {
+      std::string current;
+      std::string settings;
+      bool currentIsNull = true;
+      // A server that cannot answer the check gets the statements, which report for it.
+      const int32_t status =
+          QueryTwoTexts(PostgresSessionCheck(kOdbcQueryTimeoutSeconds, !KERBOLIN_WINDOWS), &current,
+                        &currentIsNull, &settings);
+      if (status == kSqlOk && settings == "ja" &&
+          (currentIsNull || current == PostgresFoldedName(schema))) {
+        RememberLoginSchema(schema, !currentIsNull);
+        timeoutInSession_ = true;
+        return kSqlOk;
+      }
+    }
+    if (catalogAtLogin_ && isMariadb_ &&
+        OdbcConnectText(connection_.get(), SQL_ATTR_CURRENT_CATALOG) == schema) {
+      RememberLoginSchema(schema, true);
+    }
+    if (int32_t status = MakeSessionReadOnly()) return status;
+    return AskForUtf8();
+  }
+
+  void RememberLoginSchema(const std::string& schema, bool found) {
+    schemaAtLogin_ = true;
+    loginSchema_ = schema;
+    loginSchemaFound_ = found;
+  }
+
+  bool AutocommitIsOn() {
+    SQLULEN autocommit = SQL_AUTOCOMMIT_ON;
+    if (!Succeeded(SQLGetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT, &autocommit,
+                                     sizeof autocommit, nullptr))) {
+      return true;
+    }
+    return autocommit != SQL_AUTOCOMMIT_OFF;
+  }
+
+  // PostgreSQL and MariaDB get each statement in one message: PostgreSQL's driver sends it
+  // as one simple query, where a prepared statement costs three round trips and a fourth to
+  // free it; MariaDB's sends the server's prepare and execute together, so that the server
+  // still refuses a second statement. Other drivers prepare, then execute.
+  bool DirectExecution() const { return isPostgres_ || isMariadb_; }
+
   // The access mode above is only a hint that most drivers ignore; the servers that know a
   // read-only session are told so in their own words, so a writing statement fails.
   int32_t MakeSessionReadOnly() {
-    const std::string dbms = Upper(dbmsName_);
-    if (dbms.find("POSTGRES") != std::string::npos) {
-      return ExecuteDirect("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
-    }
-    if (dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos) {
-      return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
-    }
+    if (isPostgres_) return ExecuteDirect("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+    if (isMariadb_) return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
     return kSqlOk;
   }
 
@@ -259,12 +369,8 @@ class OdbcConnection : public DbConnection {
   // over Latin-1 bytes. The servers that know a session encoding are asked for UTF-8. On
   // Windows the wide functions carry Unicode and the driver converts itself.
   int32_t AskForUtf8() {
-    if (KERBOLIN_WINDOWS) return kSqlOk;
-    const std::string dbms = Upper(dbmsName_);
-    if (dbms.find("POSTGRES") != std::string::npos) {
-      return ExecuteDirect("SET client_encoding TO 'UTF8'");
-    }
-    return kSqlOk;
+    if (KERBOLIN_WINDOWS || !isPostgres_) return kSqlOk;
+    return ExecuteDirect("SET client_encoding TO 'UTF8'");
   }
 
   int32_t NoStatement() {
@@ -275,8 +381,12 @@ class OdbcConnection : public DbConnection {
     if (!Succeeded(statement_.Allocate(SQL_HANDLE_STMT, connection_.get()))) {
       return Failure(connection_);
     }
-    SQLSetStmtAttr(statement_.get(), SQL_ATTR_QUERY_TIMEOUT,
-                   reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kOdbcQueryTimeoutSeconds)), 0);
+    // A session whose server cancels statements itself needs no driver to tell it again.
+    if (!timeoutInSession_) {
+      SQLSetStmtAttr(statement_.get(), SQL_ATTR_QUERY_TIMEOUT,
+                     reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kOdbcQueryTimeoutSeconds)),
+                     0);
+    }
     return kSqlOk;
   }
 
@@ -285,6 +395,10 @@ class OdbcConnection : public DbConnection {
     OdbcHandle handle;
     if (!Succeeded(handle.Allocate(SQL_HANDLE_STMT, connection_.get()))) {
       return Failure(connection_);
+    }
+    if (DirectExecution()) {
+      SQLRETURN rc = OdbcExecDirect(handle.get(), statement);
+      return Succeeded(rc) || rc == SQL_NO_DATA ? kSqlOk : Failure(handle, rc);
     }
     SQLRETURN rc = OdbcPrepare(handle.get(), statement);
     // The execute runs even after a failed prepare and reports its own outcome.
@@ -299,6 +413,17 @@ class OdbcConnection : public DbConnection {
 
   // Runs a query of one text item and reads it.
   int32_t QueryOneText(const std::string& statement, std::string* value, bool* isNull) {
+    return QueryTexts(statement, value, isNull, nullptr);
+  }
+
+  // Runs a query of two text items and reads them; the second must not be NULL.
+  int32_t QueryTwoTexts(const std::string& statement, std::string* first, bool* firstIsNull,
+                        std::string* second) {
+    return QueryTexts(statement, first, firstIsNull, second);
+  }
+
+  int32_t QueryTexts(const std::string& statement, std::string* first, bool* firstIsNull,
+                     std::string* second) {
     OdbcHandle handle;
     if (!Succeeded(handle.Allocate(SQL_HANDLE_STMT, connection_.get()))) {
       return Failure(connection_);
@@ -308,11 +433,15 @@ class OdbcConnection : public DbConnection {
     }
     SQLRETURN rc = SQLFetch(handle.get());
     if (rc == SQL_NO_DATA) {
-      *isNull = true;
+      *firstIsNull = true;
       return kSqlOk;
     }
     if (!Succeeded(rc)) return Failure(handle);
-    if (!Succeeded(OdbcGetText(handle.get(), 1, value, isNull))) return Failure(handle);
+    if (!Succeeded(OdbcGetText(handle.get(), 1, first, firstIsNull))) return Failure(handle);
+    bool secondIsNull = false;
+    if (second != nullptr && !Succeeded(OdbcGetText(handle.get(), 2, second, &secondIsNull))) {
+      return Failure(handle);
+    }
     return kSqlOk;
   }
 
@@ -323,6 +452,16 @@ class OdbcConnection : public DbConnection {
   OdbcHandle statement_;
   bool connected_ = false;
   std::string dbmsName_;
+  bool isPostgres_ = false;
+  bool isMariadb_ = false;
+  OdbcDriverKind driverKind_ = OdbcDriverKind::kOther;
+  bool startupSettings_ = false;   // the log-in carries PostgreSQL's session settings
+  bool catalogAtLogin_ = false;    // the log-in selects MariaDB's database
+  bool timeoutInSession_ = false;  // the server cancels a statement itself
+  bool schemaAtLogin_ = false;     // the log-in already decided about loginSchema_
+  bool loginSchemaFound_ = false;
+  std::string loginSchema_;
+  std::string query_;  // the query, for drivers that get it at the execute
   int32_t prepareStatus_ = kSqlOk;
   int32_t openStatus_ = kSqlOk;
   OdbcTextColumn columns_[kMaxFields];

@@ -70,6 +70,22 @@ KERBOLIN_ODBC_FORWARD(SQLDriverConnect,
                        SQLCHAR* out, SQLSMALLINT outSize, SQLSMALLINT* outLength,
                        SQLUSMALLINT completion),
                       (handle, window, in, inLength, out, outSize, outLength, completion))
+KERBOLIN_ODBC_FORWARD(SQLGetConnectAttr,
+                      (SQLHDBC handle, SQLINTEGER attribute, SQLPOINTER value, SQLINTEGER size,
+                       SQLINTEGER* length),
+                      (handle, attribute, value, size, length))
+KERBOLIN_ODBC_FORWARD(SQLDataSources,
+                      (SQLHENV handle, SQLUSMALLINT direction, SQLCHAR* name, SQLSMALLINT nameSize,
+                       SQLSMALLINT* nameLength, SQLCHAR* driver, SQLSMALLINT driverSize,
+                       SQLSMALLINT* driverLength),
+                      (handle, direction, name, nameSize, nameLength, driver, driverSize,
+                       driverLength))
+KERBOLIN_ODBC_FORWARD(SQLDrivers,
+                      (SQLHENV handle, SQLUSMALLINT direction, SQLCHAR* name, SQLSMALLINT nameSize,
+                       SQLSMALLINT* nameLength, SQLCHAR* attributes, SQLSMALLINT attributesSize,
+                       SQLSMALLINT* attributesLength),
+                      (handle, direction, name, nameSize, nameLength, attributes, attributesSize,
+                       attributesLength))
 KERBOLIN_ODBC_FORWARD(SQLDisconnect, (SQLHDBC handle), (handle))
 KERBOLIN_ODBC_FORWARD(SQLGetInfo,
                       (SQLHDBC handle, SQLUSMALLINT type, SQLPOINTER value, SQLSMALLINT size,

@@ -30,12 +30,24 @@ SQLRETURN OdbcDriverConnect(SQLHDBC connection, const std::string& connectionStr
 SQLRETURN OdbcConnect(SQLHDBC connection, const std::string& dataSource, const std::string& user,
                       const std::string& password);
 
+// SQLSetConnectAttr and SQLGetConnectAttr of a text attribute (SQL_ATTR_CURRENT_CATALOG).
+SQLRETURN OdbcSetConnectText(SQLHDBC connection, SQLINTEGER attribute, const std::string& text);
+std::string OdbcConnectText(SQLHDBC connection, SQLINTEGER attribute);
+
 SQLRETURN OdbcPrepare(SQLHSTMT statement, const std::string& text);
 SQLRETURN OdbcExecDirect(SQLHSTMT statement, const std::string& text);
 
 // Diagnostic record `record` of `handle`. Returns false when there is none.
 bool OdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record,
                     std::string* sqlState, SQLINTEGER* nativeError, std::string* message);
+
+// The driver of the data source `dataSource` as the driver manager lists it (a driver's
+// registered name, or a library's path); the empty text when it lists no such source.
+std::string OdbcDataSourceDriver(SQLHENV environment, const std::string& dataSource);
+
+// The library registered for the driver named `driver`; the empty text when the driver
+// manager lists none.
+std::string OdbcDriverLibrary(SQLHENV environment, const std::string& driver);
 
 // The text SQLGetInfo gives for `what`; the empty text when the call fails.
 std::string OdbcInfoText(SQLHDBC connection, SQLUSMALLINT what);

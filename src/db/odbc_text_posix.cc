@@ -1,5 +1,9 @@
 // ODBC texts on POSIX systems: the narrow functions, bytes as they are.
+#include <algorithm>
+#include <cstring>
+
 #include "db/odbc_text.h"
+#include "driver/text_helpers.h"
 #include "platform/secure_wipe.h"
 
 namespace {
@@ -33,6 +37,20 @@ SQLRETURN OdbcConnect(SQLHDBC connection, const std::string& dataSource, const s
   return rc;
 }
 
+SQLRETURN OdbcSetConnectText(SQLHDBC connection, SQLINTEGER attribute, const std::string& text) {
+  std::string copy = text;
+  return SQLSetConnectAttr(connection, attribute, Chars(copy), SQL_NTS);
+}
+
+std::string OdbcConnectText(SQLHDBC connection, SQLINTEGER attribute) {
+  char buffer[256] = {0};
+  SQLINTEGER length = 0;
+  if (!Succeeded(SQLGetConnectAttr(connection, attribute, buffer, sizeof buffer - 1, &length))) {
+    return std::string();
+  }
+  return buffer;
+}
+
 SQLRETURN OdbcPrepare(SQLHSTMT statement, const std::string& text) {
   std::string copy = text;
   return SQLPrepare(statement, Chars(copy), static_cast<SQLINTEGER>(copy.size()));
@@ -55,6 +73,47 @@ bool OdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record
   *sqlState = reinterpret_cast<char*>(state);
   *message = reinterpret_cast<char*>(text);
   return true;
+}
+
+std::string OdbcDataSourceDriver(SQLHENV environment, const std::string& dataSource) {
+  SQLCHAR name[SQL_MAX_DSN_LENGTH + 1];
+  SQLCHAR driver[1024];
+  SQLSMALLINT nameLength = 0;
+  SQLSMALLINT driverLength = 0;
+  // User data sources come first, as the driver manager takes them first at the connect.
+  for (SQLUSMALLINT direction = SQL_FETCH_FIRST;
+       Succeeded(SQLDataSources(environment, direction, name, sizeof name, &nameLength, driver,
+                                sizeof driver, &driverLength));
+       direction = SQL_FETCH_NEXT) {
+    if (EqualsIgnoringCase(reinterpret_cast<char*>(name), dataSource)) {
+      return reinterpret_cast<char*>(driver);
+    }
+  }
+  return std::string();
+}
+
+std::string OdbcDriverLibrary(SQLHENV environment, const std::string& driver) {
+  SQLCHAR name[256];
+  SQLCHAR attributes[4096];
+  SQLSMALLINT nameLength = 0;
+  SQLSMALLINT attributesLength = 0;
+  for (SQLUSMALLINT direction = SQL_FETCH_FIRST;
+       Succeeded(SQLDrivers(environment, direction, name, sizeof name, &nameLength, attributes,
+                            sizeof attributes, &attributesLength));
+       direction = SQL_FETCH_NEXT) {
+    if (!EqualsIgnoringCase(reinterpret_cast<char*>(name), driver)) continue;
+    // KEY=VALUE pairs, each ended by a zero byte, the list by a second one.
+    const char* pair = reinterpret_cast<char*>(attributes);
+    const char* end = pair + std::min<size_t>(attributesLength, sizeof attributes - 1);
+    while (pair < end && *pair != '\0') {
+      const std::string text(pair, strnlen(pair, static_cast<size_t>(end - pair)));
+      if (text.size() > 7 && EqualsIgnoringCase(text.substr(0, 7), "Driver="))
+        return text.substr(7);
+      pair += text.size() + 1;
+    }
+    return std::string();
+  }
+  return std::string();
 }
 
 std::string OdbcInfoText(SQLHDBC connection, SQLUSMALLINT what) {

@@ -1,7 +1,9 @@
 // ODBC texts on Windows: the wide functions, UTF-16 converted from and to UTF-8.
+#include <algorithm>
 #include <string>
 
 #include "db/odbc_text.h"
+#include "driver/text_helpers.h"
 #include "platform/secure_wipe.h"
 #include "platform/utf16.h"
 
@@ -61,6 +63,23 @@ SQLRETURN OdbcConnect(SQLHDBC connection, const std::string& dataSource, const s
   return rc;
 }
 
+SQLRETURN OdbcSetConnectText(SQLHDBC connection, SQLINTEGER attribute, const std::string& text) {
+  std::u16string wide;
+  if (!ToWide(text, &wide)) return kOdbcTextNotConvertible;
+  return SQLSetConnectAttrW(connection, attribute, Units(wide),
+                            static_cast<SQLINTEGER>(wide.size() * sizeof(SQLWCHAR)));
+}
+
+std::string OdbcConnectText(SQLHDBC connection, SQLINTEGER attribute) {
+  SQLWCHAR buffer[256] = {0};
+  SQLINTEGER length = 0;
+  if (!Succeeded(SQLGetConnectAttrW(connection, attribute, buffer, sizeof buffer - sizeof buffer[0],
+                                    &length))) {
+    return std::string();
+  }
+  return FromTerminated(buffer, sizeof buffer / sizeof buffer[0]);
+}
+
 SQLRETURN OdbcPrepare(SQLHSTMT statement, const std::string& text) {
   std::u16string wide;
   if (!ToWide(text, &wide)) return kOdbcTextNotConvertible;
@@ -85,6 +104,46 @@ bool OdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record
   *sqlState = FromTerminated(state, 5);
   *message = FromTerminated(text, sizeof text / sizeof text[0]);
   return true;
+}
+
+std::string OdbcDataSourceDriver(SQLHENV environment, const std::string& dataSource) {
+  SQLWCHAR name[SQL_MAX_DSN_LENGTH + 1];
+  SQLWCHAR driver[1024];
+  SQLSMALLINT nameLength = 0;
+  SQLSMALLINT driverLength = 0;
+  // User data sources come first, as the driver manager takes them first at the connect.
+  for (SQLUSMALLINT direction = SQL_FETCH_FIRST;
+       Succeeded(SQLDataSourcesW(environment, direction, name, SQL_MAX_DSN_LENGTH + 1, &nameLength,
+                                 driver, 1024, &driverLength));
+       direction = SQL_FETCH_NEXT) {
+    if (EqualsIgnoringCase(FromTerminated(name, SQL_MAX_DSN_LENGTH + 1), dataSource)) {
+      return FromTerminated(driver, 1024);
+    }
+  }
+  return std::string();
+}
+
+std::string OdbcDriverLibrary(SQLHENV environment, const std::string& driver) {
+  SQLWCHAR name[256];
+  SQLWCHAR attributes[4096];
+  SQLSMALLINT nameLength = 0;
+  SQLSMALLINT attributesLength = 0;
+  for (SQLUSMALLINT direction = SQL_FETCH_FIRST; Succeeded(SQLDriversW(
+           environment, direction, name, 256, &nameLength, attributes, 4096, &attributesLength));
+       direction = SQL_FETCH_NEXT) {
+    if (!EqualsIgnoringCase(FromTerminated(name, 256), driver)) continue;
+    // KEY=VALUE pairs, each ended by a zero unit, the list by a second one.
+    const size_t end = std::min<size_t>(static_cast<size_t>(attributesLength), 4095);
+    for (size_t pair = 0; pair < end && attributes[pair] != 0;) {
+      const std::string text = FromTerminated(attributes + pair, end - pair);
+      if (text.size() > 7 && EqualsIgnoringCase(text.substr(0, 7), "Driver="))
+        return text.substr(7);
+      while (pair < end && attributes[pair] != 0) ++pair;
+      ++pair;
+    }
+    return std::string();
+  }
+  return std::string();
 }
 
 std::string OdbcInfoText(SQLHDBC connection, SQLUSMALLINT what) {

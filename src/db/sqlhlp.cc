@@ -17,6 +17,7 @@ int32_t dbConnect(const std::string& login, const std::string& pass, const std::
                   const std::string& schema) {
   std::string connectText = login + "/" + pass + "@" + net8;
   ConnectTarget target = SplitConnectText(connectText);
+  target.schema = schema;
   SecureWipe(&connectText);
   std::string errorText;
   int32_t status = OpenDbConnection(target, &session, &errorText);

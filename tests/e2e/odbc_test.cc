@@ -96,6 +96,78 @@ TEST_F(OdbcTest, ConnectFailuresEndWithMinusOneAndLeaveTheCommandFile) {
   }
 }
 
+// The log-in carries PostgreSQL's session settings where the driver is known; a data source
+// whose own settings undo them gets them by statements. Either way the query runs read-only,
+// in the schema, under the server's own statement timeout of 300 seconds and in UTF-8, also
+// under the C locale of a cron job, and a job's own PGOPTIONS stay where they do not clash.
+TEST_F(OdbcTest, TheQueryRunsInTheSessionItAskedForWhateverTheDataSourceSays) {
+  install_.WriteQueryFile(
+      "[SITZUNG]\nSQL001=SELECT current_schema(), current_setting('transaction_read_only'),\n"
+      "SQL002=current_setting('statement_timeout'), pg_client_encoding(),\n"
+      "SQL003=current_setting('work_mem')\n"
+      "FELD01=SCHEMA\nFTYP01=CHAR\nFELD02=NUR_LESEN\nFTYP02=CHAR\nFELD03=ZEITLIMIT\nFTYP03=CHAR\n"
+      "FELD04=KODIERUNG\nFTYP04=CHAR\nFELD05=SPEICHER\nFTYP05=CHAR\n");
+  struct Case {
+    std::string dsn;
+    std::string jobOptions;  // PGOPTIONS of the job's environment
+    std::string workMem;
+  } cases[] = {
+      {Env("KERBOLIN_TEST_PG_DSN"), "", "4MB"},
+      {Env("KERBOLIN_TEST_PG_DSN"), "-c work_mem=7MB -c default_transaction_read_only=off", "7MB"},
+      // ConnSettings sets read-write after the log-in.
+      {"kerbolin_pg_connsettings", "-c work_mem=7MB", "7MB"},
+      // libpq takes the data source's options over the environment's.
+      {"kerbolin_pg_pqopt", "-c work_mem=7MB", "4MB"},
+  };
+  ASSERT_EQ(Env("KERBOLIN_TEST_PG_UNDOING_DSNS"), "kerbolin_pg_connsettings kerbolin_pg_pqopt");
+  const std::string savedOptions = Env("PGOPTIONS");
+  const std::string savedLocale = Env("LC_ALL");
+  setenv("LC_ALL", "C", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dsn + " " + c.jobOptions);
+    setenv("PGOPTIONS", c.jobOptions.c_str(), 1);
+    Configure(c.dsn, Env("KERBOLIN_TEST_PG_PASS"));
+    ProcessResult result = install_.Run({"SITZUNG", "out.bat", "Dummy", "-"});
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(ReadFile(install_.workDir() / "out.bat"),
+              "@echo off\r\nset SCHEMA=firma\r\nset NUR_LESEN=on\r\nset ZEITLIMIT=5min\r\n"
+              "set KODIERUNG=UTF8\r\nset SPEICHER=" +
+                  c.workMem + "\r\n");
+  }
+  savedLocale.empty() ? unsetenv("LC_ALL") : setenv("LC_ALL", savedLocale.c_str(), 1);
+  savedOptions.empty() ? unsetenv("PGOPTIONS") : setenv("PGOPTIONS", savedOptions.c_str(), 1);
+}
+
+// MariaDB's log-in selects the database: the session is in the schema, read-only and
+// without autocommit, and a schema that does not exist fails the connect with the server's
+// number, the one the USE statement got (1044: the login may reach no such database).
+TEST(OdbcMariadbTest, TheLogInSelectsTheSchemaOfAReadOnlySession) {
+  Installation install;
+  if (!install.SetUpSampleBackend("mariadb")) {
+    if (std::getenv("CI") != nullptr) FAIL() << "the MariaDB test server is not running";
+    GTEST_SKIP() << "the MariaDB test server is not running";
+  }
+  install.WriteQueryFile(
+      "[SITZUNG]\nSQL001=SELECT DATABASE(), @@tx_read_only, @@autocommit\n"
+      "FELD01=SCHEMA\nFTYP01=CHAR\nFELD02=NUR_LESEN\nFTYP02=CHAR\nFELD03=AUTOCOMMIT\nFTYP03="
+      "CHAR\n");
+  ProcessResult result = install.Run({"SITZUNG", "out.bat", "Dummy", "-"});
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(ReadFile(install.workDir() / "out.bat"),
+            "@echo off\r\nset SCHEMA=FIRMA\r\nset NUR_LESEN=1\r\nset AUTOCOMMIT=0\r\n");
+
+  install.WriteSysConfig({{"NET8", Env("KERBOLIN_TEST_MARIADB_DSN")},
+                          {"SCHEMA", "NIRGENDS."},
+                          {"LOGIN", Env("KERBOLIN_TEST_MARIADB_USER")},
+                          {"PASS", Env("KERBOLIN_TEST_MARIADB_PASS")},
+                          {"DB_SYSTEM", "TEST"}});
+  WriteFile(install.workDir() / "out.bat", "old");
+  result = install.Run({"SITZUNG", "out.bat", "Dummy", "-"});
+  EXPECT_EQ(result.exitStatus, 255);
+  EXPECT_EQ(result.output, "dbConnect fehlgeschlagen \ndbConnect_Status: -1044\n");
+  EXPECT_EQ(ReadFile(install.workDir() / "out.bat"), "old");
+}
+
 TEST(OdbcSqliteTest, SqliteDriverGetsTheEmbeddedSchemaRules) {
   Installation install;
   install.CreateDatabase(SampleDatabaseSql());

@@ -1,0 +1,110 @@
+// The pure parts of the ODBC session set-up: driver kinds, connection string values, the
+// start-up options and the check query.
+#include "db/odbc_session.h"
+
+#include <cctype>
+
+#include "driver/text_helpers.h"
+
+namespace {
+
+// The file name of a library path, in lower case, without folders.
+std::string LibraryFileName(std::string_view library) {
+  const size_t slash = library.find_last_of("/\\");
+  if (slash != std::string_view::npos) library.remove_prefix(slash + 1);
+  std::string name(library);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+OdbcDriverKind DriverKindOfLibrary(std::string_view library) {
+  const std::string name = LibraryFileName(library);
+  // psqlodbca.so, psqlodbcw.so; psqlodbc30a.dll, psqlodbc35w.dll on Windows.
+  if (StartsWith(name, "psqlodbc")) return OdbcDriverKind::kPostgres;
+  // libmaodbc.so; maodbc.dll on Windows.
+  if (StartsWith(name, "libmaodbc") || StartsWith(name, "maodbc")) return OdbcDriverKind::kMariadb;
+  return OdbcDriverKind::kOther;
+}
+
+bool IsDriverLibraryPath(std::string_view name) {
+  return name.find_first_of("/\\") != std::string_view::npos;
+}
+
+std::string ConnectionStringValue(std::string_view text, std::string_view key) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t equals = text.find('=', pos);
+    if (equals == std::string_view::npos) break;
+    const std::string_view name = text.substr(pos, equals - pos);
+    size_t end;
+    std::string value;
+    if (equals + 1 < text.size() && text[equals + 1] == '{') {
+      // A braced value ends at a } that is not doubled.
+      end = equals + 2;
+      while (end < text.size()) {
+        if (text[end] == '}') {
+          if (end + 1 < text.size() && text[end + 1] == '}') {
+            value += '}';
+            end += 2;
+            continue;
+          }
+          break;
+        }
+        value += text[end++];
+      }
+      end = text.find(';', end);
+    } else {
+      end = text.find(';', equals + 1);
+      value = std::string(text.substr(
+          equals + 1, end == std::string_view::npos ? std::string_view::npos : end - equals - 1));
+    }
+    std::string trimmed(name);
+    if (EqualsIgnoringCase(Trim(trimmed), key)) return value;
+    if (end == std::string_view::npos) break;
+    pos = end + 1;
+  }
+  return std::string();
+}
+
+bool IsPlainSchemaName(std::string_view schema) {
+  if (schema.empty() || schema.size() > 63) return false;
+  for (size_t i = 0; i < schema.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(schema[i]);
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (!letter && !(digit && i > 0)) return false;
+  }
+  return true;
+}
+
+std::string PostgresFoldedName(std::string_view schema) {
+  std::string folded(schema);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+std::string PostgresStartupOptions(std::string_view existing, std::string_view schema,
+                                   unsigned timeoutSeconds) {
+  std::string options(existing);
+  if (!options.empty()) options += ' ';
+  options += "-c default_transaction_read_only=on -c statement_timeout=" +
+             std::to_string(timeoutSeconds * 1000ULL) + " -c search_path=" + std::string(schema);
+  return options;
+}
+
+std::string PostgresSessionCheck(unsigned timeoutSeconds, bool utf8) {
+  std::string check =
+      "SELECT current_schema(), CASE WHEN current_setting('default_transaction_read_only') = "
+      "'on' AND current_setting('statement_timeout')::interval = interval '" +
+      std::to_string(timeoutSeconds) + " s'";
+  if (utf8) check += " AND pg_client_encoding() = 'UTF8'";
+  return check + " THEN 'ja' ELSE 'nein' END";
+}

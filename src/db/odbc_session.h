@@ -1,0 +1,57 @@
+// How the ODBC backend sets up a session on the servers it knows, with as few messages to
+// the server as their drivers allow. Across a WAN every message costs a round trip, and a
+// job calls the program once per value.
+//
+// The driver is recognised by its library's file name before the connect, from the
+// connection string or from the driver manager's list of data sources and drivers. Only a
+// driver recognised so is given anything beyond what every ODBC driver takes:
+//   PostgreSQL's driver (psqlodbc): the session settings travel in the start-up packet,
+//     through the environment that libpq, the library beneath the driver, reads (PGOPTIONS,
+//     PGCLIENTENCODING); no other driver gives these names a meaning. One query after the
+//     connect proves that the server took them; where it did not, the settings are made by
+//     statements as for any driver.
+//   MariaDB's driver: autocommit off and the schema as the current catalog before the
+//     connect, so that the log-in itself selects the database.
+// These are the pure parts: which driver a name stands for, the texts, the check.
+#ifndef KERBOLIN_DB_ODBC_SESSION_H_
+#define KERBOLIN_DB_ODBC_SESSION_H_
+
+#include <string>
+#include <string_view>
+
+enum class OdbcDriverKind {
+  kOther,     // any driver: only what every ODBC driver takes
+  kPostgres,  // PostgreSQL's driver, on libpq
+  kMariadb,   // MariaDB's Connector/ODBC
+};
+
+// The kind of the driver library `library` (a path or a file name, / or \ between folders).
+OdbcDriverKind DriverKindOfLibrary(std::string_view library);
+
+// Whether `name` is a driver library's path rather than a driver's registered name.
+bool IsDriverLibraryPath(std::string_view name);
+
+// The value of `key` (any letter case) in the connection string `text`, without the braces
+// that may quote it; the empty text when the key is missing.
+std::string ConnectionStringValue(std::string_view text, std::string_view key);
+
+// Whether `schema` can travel as it is in the start-up packet or the log-in: an ASCII
+// letter or `_` first, then ASCII letters, digits and `_`, at most 63 characters. Any other
+// name is made current by a statement, as the server reads it there.
+bool IsPlainSchemaName(std::string_view schema);
+
+// The name PostgreSQL makes of the plain name `schema` written without quotes.
+std::string PostgresFoldedName(std::string_view schema);
+
+// PGOPTIONS for a session that is read-only, has `schema` on its search path and cancels a
+// statement after `timeoutSeconds`: `existing` (the job's own PGOPTIONS, kept) followed by
+// our settings, which win over the job's.
+std::string PostgresStartupOptions(std::string_view existing, std::string_view schema,
+                                   unsigned timeoutSeconds);
+
+// The one query that proves a PostgreSQL session's settings after a connect: its first item
+// is current_schema(), its second "ja" when the session is read-only, cancels statements
+// after `timeoutSeconds` and, with `utf8`, talks UTF-8.
+std::string PostgresSessionCheck(unsigned timeoutSeconds, bool utf8);
+
+#endif  // KERBOLIN_DB_ODBC_SESSION_H_

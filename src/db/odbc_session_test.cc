@@ -1,0 +1,72 @@
+#include "db/odbc_session.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OdbcSessionTest, DriversAreKnownByTheirLibraryAlone) {
+  struct Case {
+    const char* library;
+    OdbcDriverKind kind;
+  } cases[] = {
+      {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so", OdbcDriverKind::kPostgres},
+      {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", OdbcDriverKind::kPostgres},
+      {"C:\\Program Files\\psqlODBC\\1300\\bin\\PSQLODBC35W.DLL", OdbcDriverKind::kPostgres},
+      {"/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so", OdbcDriverKind::kMariadb},
+      {"C:\\Program Files\\MariaDB\\MariaDB ODBC Driver 64-bit\\maodbc.dll",
+       OdbcDriverKind::kMariadb},
+      // A folder's name says nothing about the driver in it.
+      {"/opt/psqlodbc/libsqlite3odbc.so", OdbcDriverKind::kOther},
+      {"/usr/lib/oracle/libsqora.so.19.1", OdbcDriverKind::kOther},
+      {"PostgreSQL Unicode", OdbcDriverKind::kOther},  // a registered name, no library
+      {"", OdbcDriverKind::kOther},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DriverKindOfLibrary(c.library), c.kind) << c.library;
+  EXPECT_TRUE(IsDriverLibraryPath("/usr/lib/psqlodbca.so"));
+  EXPECT_TRUE(IsDriverLibraryPath("C:\\odbc\\maodbc.dll"));
+  EXPECT_FALSE(IsDriverLibraryPath("PostgreSQL ANSI"));
+}
+
+TEST(OdbcSessionTest, ConnectionStringValuesAsDriverManagersReadThem) {
+  struct Case {
+    const char* text;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"DSN=prod;UID=x", "DSN", "prod"},
+      {"dsn=prod", "DSN", "prod"},
+      {"Driver={PostgreSQL Unicode};Servername=h", "DRIVER", "PostgreSQL Unicode"},
+      {"Driver={a;b}}c};DSN=x", "DRIVER", "a;b}c"},
+      {"Driver={a;b}}c};DSN=x", "DSN", "x"},
+      {"PWD={DSN=evil};Driver=d", "DSN", ""},  // a braced value hides what is inside it
+      {" Driver =/usr/lib/libmaodbc.so", "DRIVER", "/usr/lib/libmaodbc.so"},
+      {"Servername=h", "DRIVER", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConnectionStringValue(c.text, c.key), c.value) << c.text << " " << c.key;
+  }
+}
+
+TEST(OdbcSessionTest, OnlyPlainNamesTravelInTheLogIn) {
+  for (const char* name : {"FIRMA", "firma", "_x1", "Mandant_2"}) {
+    EXPECT_TRUE(IsPlainSchemaName(name)) << name;
+  }
+  for (const char* name : {"", "1firma", "firma public", "\"Firma\"", "firma,public", "a-b",
+                           "\xC3\xA4", "a\\ b", "x;y"}) {
+    EXPECT_FALSE(IsPlainSchemaName(name)) << name;
+  }
+  EXPECT_FALSE(IsPlainSchemaName(std::string(64, 'a')));
+  EXPECT_TRUE(IsPlainSchemaName(std::string(63, 'a')));
+  EXPECT_EQ(PostgresFoldedName("Mandant_2"), "mandant_2");
+}
+
+TEST(OdbcSessionTest, StartUpOptionsKeepTheJobsOwnAndComeLast) {
+  EXPECT_EQ(PostgresStartupOptions("", "FIRMA", 300),
+            "-c default_transaction_read_only=on -c statement_timeout=300000 "
+            "-c search_path=FIRMA");
+  EXPECT_EQ(PostgresStartupOptions("-c work_mem=8MB", "f", 2),
+            "-c work_mem=8MB -c default_transaction_read_only=on -c statement_timeout=2000 "
+            "-c search_path=f");
+}
+
+}  // namespace

@@ -200,7 +200,8 @@ int CommandSet(const Arguments& args) {
   if (read == ReadResult::kMissing && !parent.empty()) {
     std::filesystem::create_directories(parent, ignored);
   }
-  if (!ReplaceFileContents(path, outcome.newContent, &errorText, ReplaceRights::kKeepOrOwnerOnly)) {
+  if (!ReplaceFileContents(path, outcome.newContent, &errorText, ReplaceRights::kKeepOrOwnerOnly,
+                           ReplaceFlush::kToDisk)) {
     Complain("Datei " + path + " konnte nicht geschrieben werden (" + errorText + ")");
     return kConfigNotWritten;
   }

@@ -15,11 +15,24 @@ enum class ReplaceRights {
   kKeepOrOwnerOnly,
 };
 
-// Writes `bytes` to a new temporary file in the folder of `path`, flushes it to the disk and
-// renames it over `path`. Returns true on success. On failure returns false, leaves `path`
-// as it was, removes the temporary file and puts the system's reason into `errorText`.
-// An existing `path` that is not a regular file, or that the user may not write, fails.
+// Whether the new content is on the disk before the rename. The rename alone already keeps a
+// crashed or killed run from leaving a half-written file; the flush adds only that the new
+// content survives the machine losing power right after the rename.
+enum class ReplaceFlush {
+  // Not flushed: a file that is read at once and written anew by every run (a command file).
+  kNone,
+  // Flushed before the rename: a file that lives long and that every later run needs (the
+  // configuration file).
+  kToDisk,
+};
+
+// Writes `bytes` to a new temporary file in the folder of `path`, flushes it to the disk when
+// `flush` asks for it and renames it over `path`. Returns true on success. On failure returns
+// false, leaves `path` as it was, removes the temporary file and puts the system's reason into
+// `errorText`. An existing `path` that is not a regular file, or that the user may not write,
+// fails.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* errorText,
-                         ReplaceRights rights = ReplaceRights::kUserDefault);
+                         ReplaceRights rights = ReplaceRights::kUserDefault,
+                         ReplaceFlush flush = ReplaceFlush::kNone);
 
 #endif  // KERBOLIN_PLATFORM_FILE_REPLACE_H_

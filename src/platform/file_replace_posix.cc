@@ -1,4 +1,5 @@
-// Atomic file replacement on POSIX systems: mkstemp beside the target, fsync, rename.
+// Atomic file replacement on POSIX systems: mkstemp beside the target, fsync where asked,
+// rename.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,7 +50,7 @@ bool SetRights(int fd, const std::string& path, ReplaceRights rights) {
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* errorText,
-                         ReplaceRights rights) {
+                         ReplaceRights rights, ReplaceFlush flush) {
   // Only a regular file is replaced. A rename over a device, a pipe or a socket would put a
   // plain file in its place (as root, /dev/null itself). A file the user may not write
   // stays as it is, as it would if it were written in place.
@@ -73,7 +74,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     Fail("cannot set rights of " + tempPath, errorText);
   } else if (!WriteAll(fd, bytes)) {
     ok = Fail("cannot write " + tempPath, errorText);
-  } else if (fsync(fd) != 0) {
+  } else if (flush == ReplaceFlush::kToDisk && fsync(fd) != 0) {
     ok = Fail("cannot flush " + tempPath, errorText);
   }
   if (close(fd) != 0 && ok) ok = Fail("cannot close " + tempPath, errorText);

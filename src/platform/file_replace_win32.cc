@@ -1,5 +1,6 @@
-// Atomic file replacement on Windows: a new file beside the target, FlushFileBuffers,
-// then MoveFileEx with MOVEFILE_REPLACE_EXISTING. Names go to the system as UTF-16.
+// Atomic file replacement on Windows: a new file beside the target, FlushFileBuffers where
+// asked, then MoveFileEx with MOVEFILE_REPLACE_EXISTING (and MOVEFILE_WRITE_THROUGH where
+// asked). Names go to the system as UTF-16.
 #include <windows.h>
 
 #include <string>
@@ -24,7 +25,7 @@ std::string LastErrorText(const std::string& what) {
 // The new file takes the rights of its folder, whatever `rights` asks: on Windows a
 // folder's rights are the usual way to guard what is in it.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* errorText,
-                         ReplaceRights /*rights*/) {
+                         ReplaceRights /*rights*/, ReplaceFlush flush) {
   HANDLE file = INVALID_HANDLE_VALUE;
   std::wstring widePath;
   if (!Utf8ToWide(path, &widePath)) {
@@ -58,7 +59,8 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     }
     done += written;
   }
-  if (ok && !FlushFileBuffers(file)) {
+  const bool toDisk = flush == ReplaceFlush::kToDisk;
+  if (ok && toDisk && !FlushFileBuffers(file)) {
     *errorText = LastErrorText("cannot flush " + tempPath);
     ok = false;
   }
@@ -67,7 +69,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     ok = false;
   }
   if (ok && !MoveFileExW(wideTempPath.c_str(), widePath.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                         MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0))) {
     *errorText = LastErrorText("cannot rename " + tempPath + " to " + path);
     ok = false;
   }

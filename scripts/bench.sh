@@ -5,22 +5,37 @@
 #   scripts/bench.sh                  build in ./build-bench and measure (a few minutes)
 #   BENCH_RUNS=20 scripts/bench.sh    fewer timed runs per command (default 40)
 #   TMPDIR=/dev/shm scripts/bench.sh  installations (and the command files) on another disk
-# Runs after scripts/test.sh on a fresh machine; installs valgrind and Google Benchmark.
+#   BENCH_DELAY_MS=20 scripts/bench.sh
+#                                     the delay of each message each way through the proxy
+#                                     (default 2)
+#   PG_TEST_PORT, MARIADB_TEST_PORT, BENCH_PG_PROXY_PORT, BENCH_MARIADB_PROXY_PORT
+#                                     the servers' and the proxies' ports (55532, 53316,
+#                                     55533, 53317), so that the benchmark runs beside tests
+# Runs after scripts/test.sh on a fresh machine; installs valgrind, strace and Google
+# Benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-# Another port than the tests' server, so that the two can run at the same time.
+# Other ports than the tests' servers, so that the two can run at the same time.
 PG_TEST_PORT=${PG_TEST_PORT:-55532}
+MARIADB_TEST_PORT=${MARIADB_TEST_PORT:-53316}
+pg_proxy_port=${BENCH_PG_PROXY_PORT:-55533}
+mariadb_proxy_port=${BENCH_MARIADB_PROXY_PORT:-53317}
+delay_ms=${BENCH_DELAY_MS:-2}
 source scripts/lib/packages.sh
 source scripts/lib/postgres.sh
+source scripts/lib/mariadb.sh
 
 EnsurePackages cmake g++ make pkg-config libsqlite3-dev sqlite3 unixodbc unixodbc-dev \
-  odbc-postgresql postgresql valgrind libbenchmark-dev
+  odbc-postgresql postgresql mariadb-server mariadb-client odbc-mariadb valgrind strace \
+  libbenchmark-dev
 
 runs=${BENCH_RUNS:-40}
 build_dir=${BUILD_DIR:-build-bench}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kerbolin-bench.XXXXXX")
-trap 'StopTestPostgres; [ -n "${BENCH_KEEP:-}" ] || rm -rf "$work"' EXIT
+proxies=()
+StopProxies() { local pid; for pid in "${proxies[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap 'StopProxies; StopTestMariadb; StopTestPostgres; [ -n "${BENCH_KEEP:-}" ] || rm -rf "$work"' EXIT
 
 echo "Building in $build_dir ..." >&2
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERBOLIN_BUILD_TESTS=OFF \
@@ -64,6 +79,52 @@ psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$PG_TEST_PORT" -U postgres -d fir
 pg_conninfo="host=127.0.0.1 port=$PG_TEST_PORT dbname=firmendb user=$KERBOLIN_TEST_PG_USER"
 pg_conninfo+=" password=$KERBOLIN_TEST_PG_PASS options=-csearch_path=bench"
 
+# MariaDB with the same customers, in the database BENCH.
+StartTestMariadb "$work/mariadb"
+mariadb --no-defaults --socket="$work/mariadb/mariadb.sock" -u root -e "
+  CREATE DATABASE BENCH CHARACTER SET utf8mb4;
+  GRANT ALL ON BENCH.* TO 'kerbolin'@'127.0.0.1';
+  USE BENCH;
+  CREATE TABLE customers (id INTEGER PRIMARY KEY, name VARCHAR(40), city VARCHAR(40));
+  CREATE INDEX customers_name ON customers (name);
+  INSERT INTO customers (id, name, city)
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)
+    SELECT i, CONCAT('Kunde ', i), CONCAT('Stadt ', i % 97) FROM n;
+  ANALYZE TABLE customers;" >/dev/null
+"$bench/bench_make_installation" "$work/mariadb-run" 10 10 "$KERBOLIN_TEST_MARIADB_DSN" BENCH \
+  "$KERBOLIN_TEST_MARIADB_USER" "$KERBOLIN_TEST_MARIADB_PASS"
+mariadb_client=(mariadb --no-defaults -h 127.0.0.1 -P "$MARIADB_TEST_PORT"
+  -u "$KERBOLIN_TEST_MARIADB_USER" "-p$KERBOLIN_TEST_MARIADB_PASS" BENCH -N -B -e "$query")
+
+# The same servers behind a proxy of our own that delays every message, as a network would.
+StartProxy() {  # LISTEN_PORT TARGET_PORT
+  "$bench/bench_delay_proxy" "$1" "$2" "$delay_ms" 3600 >"$work/proxy-$1.out" 2>&1 &
+  proxies+=($!)
+  local tries=0
+  until grep -q ready "$work/proxy-$1.out" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ $tries -le 50 ] || { cat "$work/proxy-$1.out" >&2; exit 1; }
+    sleep 0.1
+  done
+}
+StartProxy "$pg_proxy_port" "$PG_TEST_PORT"
+StartProxy "$mariadb_proxy_port" "$MARIADB_TEST_PORT"
+cat >>"$ODBCINI" <<EOT
+[kerbolin_pg_proxy]
+Driver=PostgreSQL ANSI
+Servername=127.0.0.1
+Port=$pg_proxy_port
+Database=firmendb
+[kerbolin_maria_proxy]
+Driver=MariaDB
+Server=127.0.0.1
+Port=$mariadb_proxy_port
+EOT
+"$bench/bench_make_installation" "$work/postgres-proxy" 10 10 kerbolin_pg_proxy BENCH \
+  "$KERBOLIN_TEST_PG_USER" "$KERBOLIN_TEST_PG_PASS"
+"$bench/bench_make_installation" "$work/mariadb-proxy" 10 10 kerbolin_maria_proxy BENCH \
+  "$KERBOLIN_TEST_MARIADB_USER" "$KERBOLIN_TEST_MARIADB_PASS"
+
 # Each command: label, folder, program and arguments.
 declare -A dir cmd
 AddCommand() {  # LABEL DIR PROGRAM ARGS...
@@ -78,9 +139,20 @@ AddCommand kerbolin-odbc "$work/postgres/jobs/run" "$exe" KUNDE out.bat Dummy "$
 # The program itself: Debian's psql on the PATH is a Perl wrapper that costs more than the
 # rest of the run.
 AddCommand psql "$work/postgres/jobs/run" "$PG_BIN/psql" -X -At "$pg_conninfo" -c "$query"
+AddCommand kerbolin-mariadb "$work/mariadb-run/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
+AddCommand mariadb "$work/mariadb-run/jobs/run" "${mariadb_client[@]}"
+AddCommand kerbolin-odbc-proxy "$work/postgres-proxy/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
+AddCommand psql-proxy "$work/postgres-proxy/jobs/run" "$PG_BIN/psql" -X -At \
+  "${pg_conninfo/port=$PG_TEST_PORT/port=$pg_proxy_port}" -c "$query"
+AddCommand kerbolin-mariadb-proxy "$work/mariadb-proxy/jobs/run" "$exe" KUNDE out.bat Dummy \
+  "$key"
+AddCommand mariadb-proxy "$work/mariadb-proxy/jobs/run" \
+  "${mariadb_client[@]/$MARIADB_TEST_PORT/$mariadb_proxy_port}"
 AddCommand floor "$work/sqlite/jobs/run" "$bench/bench_floor" Kerbolin.BENCH.INI floor.out
 AddCommand floor-replace "$work/sqlite/jobs/run" "$bench/bench_floor" Kerbolin.BENCH.INI \
   replaced.out --replace
+AddCommand floor-flushed "$work/sqlite/jobs/run" "$bench/bench_floor" Kerbolin.BENCH.INI \
+  flushed.out --replace-flushed
 AddCommand records-10 "$work/sqlite/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
 for size in 1000 100000; do
   AddCommand "records-$size" "$work/records-$size/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
@@ -90,16 +162,16 @@ for size in 1000 10000; do
 done
 
 # Every run must give the same answer before it is timed.
-for label in kerbolin-sqlite kerbolin-odbc records-1000 records-100000 sections-1000 \
-  sections-10000; do
+for label in kerbolin-sqlite kerbolin-odbc kerbolin-mariadb kerbolin-odbc-proxy \
+  kerbolin-mariadb-proxy records-1000 records-100000 sections-1000 sections-10000; do
   (cd "${dir[$label]}" && rm -f out.bat && eval "${cmd[$label]}" >/dev/null)
   if ! cmp -s "${dir[$label]}/out.bat" "$work/expected.bat"; then
     echo "$label: unexpected command file" >&2
     exit 1
   fi
 done
-for label in sqlite3 psql; do
-  answer=$(cd "${dir[$label]}" && eval "${cmd[$label]}")
+for label in sqlite3 psql mariadb psql-proxy mariadb-proxy; do
+  answer=$(cd "${dir[$label]}" && eval "${cmd[$label]}" | tr '\t' '|')
   [ "$answer" = "$expected_row" ] || { echo "$label: unexpected answer '$answer'" >&2; exit 1; }
 done
 
@@ -131,23 +203,62 @@ Count() {  # LABEL...
     fi
   done
 }
+# The messages each program sends to the server in one run, counted by strace on the
+# connection to PORT: every send call (send, sendto, sendmsg, write, writev) is one message,
+# several protocol messages handed to the system in one call count once; and the round trips,
+# the times it sent and then waited for an answer (a successful read after a send).
+declare -A sends trips
+CountMessages() {  # LABEL PORT
+  local trace="$work/strace-$1.txt"
+  (cd "${dir[$1]}" && eval "strace -f -qq -o $trace -e trace=connect,close,sendto,sendmsg,send,write,writev,recvfrom,recvmsg,recv,read ${cmd[$1]}" \
+    >/dev/null 2>&1)
+  local counts
+  counts=$(awk -v port="htons($2)" '
+    { sub(/^[0-9]+ +/, "") }
+    /^connect\(/ {
+      if (index($0, "sin_port=" port ")")) { f = substr($0, 9); sub(/,.*/, "", f); fd[f] = 1 }
+      next
+    }
+    /^close\(/ { f = substr($0, 7); sub(/\).*/, "", f); delete fd[f]; next }
+    {
+      name = $0; sub(/\(.*/, "", name)
+      if (name !~ /^(send|sendto|sendmsg|write|writev|recv|recvfrom|recvmsg|read)$/) next
+      f = substr($0, length(name) + 2); sub(/,.*/, "", f)
+      if (!(f in fd)) next
+      if (name ~ /^(send|write)/) { n++; sent = 1 }
+      else if (sent && $NF + 0 > 0) { rt++; sent = 0 }
+    }
+    END { print n + 0, rt + 0 }' "$trace")
+  sends[$1]=${counts% *}
+  trips[$1]=${counts#* }
+}
+
 Ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 Millions() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
 # Milliseconds that the run LABEL takes beyond the run with the small files.
 Added() { awk -v a="${median[$1]}" -v b="${median[records-10]}" 'BEGIN { printf "%.2f", a - b }'; }
 
+echo "Counting the messages to the servers with strace ..." >&2
+CountMessages kerbolin-odbc "$PG_TEST_PORT"
+CountMessages psql "$PG_TEST_PORT"
+CountMessages kerbolin-mariadb "$MARIADB_TEST_PORT"
+CountMessages mariadb "$MARIADB_TEST_PORT"
+
 echo "Timing $runs runs of each command, interleaved ..." >&2
-Time kerbolin-sqlite sqlite3 kerbolin-odbc psql floor floor-replace
+Time kerbolin-sqlite sqlite3 kerbolin-odbc psql kerbolin-mariadb mariadb floor floor-replace \
+  floor-flushed
+Time kerbolin-odbc-proxy psql-proxy kerbolin-mariadb-proxy mariadb-proxy
 Time records-10 records-1000 records-100000 sections-1000 sections-10000
 echo "Counting instructions with callgrind ..." >&2
-Count kerbolin-sqlite sqlite3 kerbolin-odbc psql floor floor-replace records-10 records-1000 \
-  records-100000 sections-1000 sections-10000
+Count kerbolin-sqlite sqlite3 kerbolin-odbc psql kerbolin-mariadb mariadb floor floor-replace \
+  floor-flushed records-10 records-1000 records-100000 sections-1000 sections-10000
 
 echo "### One run, same query and data"
 echo
 filesystem=$(df -T "$work" | awk 'NR == 2 { print $2 }')
 echo "$(nproc) cores, $(uname -r), SQLite $(sqlite3 -version | cut -d' ' -f1)," \
-  "PostgreSQL $("$PG_BIN/psql" --version | cut -d' ' -f3), files on $filesystem," \
+  "PostgreSQL $("$PG_BIN/psql" --version | cut -d' ' -f3)," \
+  "MariaDB $(mariadb --version | sed 's/.*Distrib \([^,-]*\).*/\1/'), files on $filesystem," \
   "load $(cut -d' ' -f1-3 /proc/loadavg). Wall times: medians (quartiles) of $runs runs taken" \
   "in turn; instructions: callgrind. Ratios: \`kerbolin\` against the tool in the next row."
 echo
@@ -166,8 +277,44 @@ Row kerbolin-sqlite "\`kerbolin\`, SQLite file" sqlite3
 Row sqlite3 "\`sqlite3 -readonly\` shell" ""
 Row kerbolin-odbc "\`kerbolin\`, ODBC to PostgreSQL" psql
 Row psql "\`psql -X -At -c\`" ""
+Row kerbolin-mariadb "\`kerbolin\`, ODBC to MariaDB" mariadb
+Row mariadb "\`mariadb -N -B -e\`" ""
 Row floor "floor: read one file, write one" ""
-Row floor-replace "floor, written as the command file: new file, fsync, rename" ""
+Row floor-replace "floor, written as the command file: new file, rename" ""
+Row floor-flushed "floor, new file, fsync, rename (the configuration file)" ""
+
+echo
+echo "### Messages to the server"
+echo
+echo "Send calls on the connection to the server (strace), and round trips: the times the" \
+  "program sent and then waited for the answer."
+echo
+echo "| command | messages | round trips | goal |"
+echo "|---|---|---|---|"
+echo "| \`kerbolin\`, ODBC to PostgreSQL | ${sends[kerbolin-odbc]} | ${trips[kerbolin-odbc]}" \
+  "| at most psql's + 3 = $((sends[psql] + 3)) |"
+echo "| \`psql -X -At -c\` | ${sends[psql]} | ${trips[psql]} | |"
+echo "| \`kerbolin\`, ODBC to MariaDB | ${sends[kerbolin-mariadb]} |" \
+  "${trips[kerbolin-mariadb]} | |"
+echo "| \`mariadb -N -B -e\` | ${sends[mariadb]} | ${trips[mariadb]} | |"
+
+echo
+echo "### Across a network: $delay_ms ms each way for every message"
+echo
+echo "Both programs through \`bench/delay_proxy.cc\` on loopback; medians (quartiles) of" \
+  "$runs runs."
+echo
+echo "| command | wall ms | ratio |"
+echo "|---|---|---|"
+LatencyRow() {  # LABEL TEXT REFERENCE
+  local ratio=""
+  [ -n "$3" ] && ratio=$(Ratio "${median[$1]}" "${median[$3]}")
+  echo "| $2 | ${median[$1]} (${quartiles[$1]}) | $ratio |"
+}
+LatencyRow kerbolin-odbc-proxy "\`kerbolin\`, ODBC to PostgreSQL" psql-proxy
+LatencyRow psql-proxy "\`psql -X -At -c\`" ""
+LatencyRow kerbolin-mariadb-proxy "\`kerbolin\`, ODBC to MariaDB" mariadb-proxy
+LatencyRow mariadb-proxy "\`mariadb -N -B -e\`" ""
 
 echo
 echo "### Growth with the installation's files"
@@ -211,9 +358,12 @@ Goal() {  # TEXT VALUE le|lt LIMIT
   echo "- $1: $2 ($words $4): $verdict"
 }
 Goal "SQLite, wall time against sqlite3" \
-  "$(Ratio "${median[kerbolin-sqlite]}" "${median[sqlite3]}")" le 1.0
+  "$(Ratio "${median[kerbolin-sqlite]}" "${median[sqlite3]}")" le 0.8
 Goal "SQLite, instructions against sqlite3" \
-  "$(Ratio "${instructions[kerbolin-sqlite]}" "${instructions[sqlite3]}")" le 1.0
+  "$(Ratio "${instructions[kerbolin-sqlite]}" "${instructions[sqlite3]}")" le 0.8
+Goal "PostgreSQL, messages against psql's + 3" "${sends[kerbolin-odbc]}" le $((sends[psql] + 3))
+Goal "PostgreSQL at $delay_ms ms each way, wall time against psql" \
+  "$(Ratio "${median[kerbolin-odbc-proxy]}" "${median[psql-proxy]}")" le 1.2
 Goal "ODBC, wall time against psql" "$(Ratio "${median[kerbolin-odbc]}" "${median[psql]}")" le 1.2
 Goal "ODBC, instructions against psql" \
   "$(Ratio "${instructions[kerbolin-odbc]}" "${instructions[psql]}")" le 1.2

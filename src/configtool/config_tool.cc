@@ -11,6 +11,7 @@
 #include "configtool/config_check.h"
 #include "configtool/config_edit.h"
 #include "configtool/config_status.h"
+#include "configtool/query_check.h"
 #include "driver/text_helpers.h"
 #include "platform/code_page.h"
 #include "platform/console_input.h"
@@ -18,6 +19,7 @@
 #include "platform/file_names.h"
 #include "platform/file_replace.h"
 #include "platform/platform.h"
+#include "platform/profile.h"
 #include "platform/secure_wipe.h"
 #include "sysconfig/record_file.h"
 #include "sysconfig/value_cipher.h"
@@ -342,6 +344,39 @@ int CommandCheck(const Arguments& args) {
   return kConfigFindings;
 }
 
+// One line of check-query's report: where, then what.
+std::string QueryFindingLine(const QueryFinding& finding) {
+  std::string where;
+  if (finding.line > 0) where = "Zeile " + std::to_string(finding.line);
+  if (!finding.section.empty()) where += (where.empty() ? "[" : " [") + finding.section + "]";
+  if (!finding.key.empty()) where += (where.empty() ? "" : " ") + finding.key;
+  if (finding.note) where += where.empty() ? "Hinweis" : " Hinweis";
+  return (where.empty() ? "Datei" : where) + ": " + finding.text;
+}
+
+int CommandCheckQuery(const Arguments& args) {
+  if (args.positional.empty() || args.positional.size() > 2 || args.show || args.hasValue) {
+    return UsageError("Aufruf: kerbolin-config check-query DATEI [SEKTION]");
+  }
+  const std::string& path = args.positional[0];
+  std::string bytes;
+  if (!ReadExistingFile(path, &bytes)) return kConfigNoFile;
+  const std::vector<QueryFinding> findings = CheckQueryFile(
+      bytes, [&](const std::string& section) { return OpenProfileSection(path, section); },
+      args.positional.size() == 2 ? &args.positional[1] : nullptr);
+  size_t count = 0;
+  for (const QueryFinding& finding : findings) {
+    PrintText(stdout, "%s\n", QueryFindingLine(finding).c_str());
+    if (!finding.note) ++count;
+  }
+  if (count == 0) {
+    std::printf("Keine Befunde.\n");
+    return kConfigOk;
+  }
+  std::printf("%zu %s.\n", count, count == 1 ? "Befund" : "Befunde");
+  return kConfigFindings;
+}
+
 }  // namespace
 
 void PrintConfigHelp() {
@@ -406,5 +441,6 @@ int RunConfigTool(const std::vector<std::string>& argv) {
   if (command == "get") return CommandGet(args);
   if (command == "list") return CommandList(args);
   if (command == "check") return CommandCheck(args);
+  if (command == "check-query") return CommandCheckQuery(args);
   return UsageError("unbekannter Befehl " + std::string(command));
 }

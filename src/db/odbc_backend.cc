@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "db/odbc_driver_manager.h"
 #include "db/sqlca.h"
@@ -197,7 +198,7 @@ class OdbcConnection : public DbConnection {
 
   int32_t OpenQuery() override {
     if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
-    SQLRETURN rc = SQLExecute(statement_.get());
+    SQLRETURN rc = WhileRunning(statement_.get(), [this] { return SQLExecute(statement_.get()); });
     // Many drivers send the statement to the server only here, so this is where a wrong
     // statement shows; the describe reports it again.
     if (!Succeeded(rc) && rc != SQL_NO_DATA) return openStatus_ = Failure(statement_);
@@ -227,7 +228,7 @@ class OdbcConnection : public DbConnection {
                                 buffers_[i], sizeof buffers_[i], &indicators_[i]);
       if (!Succeeded(rc)) return Failure(statement_);
     }
-    SQLRETURN rc = SQLFetch(statement_.get());
+    SQLRETURN rc = WhileRunning(statement_.get(), [this] { return SQLFetch(statement_.get()); });
     if (rc == SQL_NO_DATA) return kSqlNoRow;
     if (!Succeeded(rc)) return Failure(statement_);
     int32_t status = kSqlOk;
@@ -250,6 +251,13 @@ class OdbcConnection : public DbConnection {
     return status;
   }
 
+  // SQLCancel is the one ODBC call meant for another thread while a call on the statement
+  // waits; the mutex keeps the handle from being freed under it.
+  void CancelRunningStatement() override {
+    std::lock_guard<std::mutex> lock(runningMutex_);
+    if (running_ != SQL_NULL_HANDLE) SQLCancel(running_);
+  }
+
   int32_t CloseQuery() override {
     if (statement_.get() == SQL_NULL_HANDLE) return kSqlOk;
     SQLRETURN rc = SQLCloseCursor(statement_.get());
@@ -259,6 +267,21 @@ class OdbcConnection : public DbConnection {
   }
 
  private:
+  // Runs `call`, a driver call that may wait for the server, with `handle` as the statement
+  // that CancelRunningStatement stops meanwhile.
+  template <typename Call>
+  SQLRETURN WhileRunning(SQLHANDLE handle, Call call) {
+    SetRunning(handle);
+    const SQLRETURN rc = call();
+    SetRunning(SQL_NULL_HANDLE);
+    return rc;
+  }
+
+  void SetRunning(SQLHANDLE handle) {
+    std::lock_guard<std::mutex> lock(runningMutex_);
+    running_ = handle;
+  }
+
   int32_t Failure(const OdbcHandle& handle) {
     std::string text;
     int32_t status = OdbcError(handle, &text);
@@ -318,7 +341,7 @@ class OdbcConnection : public DbConnection {
                               static_cast<SQLINTEGER>(text.size()));
     // The execute runs even after a failed prepare and reports its own outcome.
     int32_t prepareStatus = Succeeded(rc) ? kSqlOk : Failure(handle);
-    rc = SQLExecute(handle.get());
+    rc = WhileRunning(handle.get(), [&handle] { return SQLExecute(handle.get()); });
     if (Succeeded(rc) || rc == SQL_NO_DATA) return kSqlOk;
     std::string executeText;
     int32_t status = OdbcError(handle, &executeText);
@@ -365,6 +388,8 @@ class OdbcConnection : public DbConnection {
   OdbcHandle environment_;
   OdbcHandle connection_;
   OdbcHandle statement_;
+  std::mutex runningMutex_;
+  SQLHANDLE running_ = SQL_NULL_HANDLE;  // the statement a call waits on, for a cancel
   bool connected_ = false;
   std::string dbmsName_;
   int32_t prepareStatus_ = kSqlOk;

@@ -27,6 +27,8 @@
 #ifndef KERBOLIN_DATABASE_DEADLINE_SECONDS
 #define KERBOLIN_DATABASE_DEADLINE_SECONDS kDatabaseDeadlineSeconds
 #endif
+static_assert(kDatabaseDeadlineSeconds > kDatabaseTimeoutsSeconds,
+              "the drivers' own timeouts must end a run before the watchdog does");
 
 namespace {
 
@@ -94,9 +96,13 @@ int main(int argc, char** argv) {
   runState.dbSystem = settings[4];
   for (std::string& setting : settings) SecureWipe(&setting);
 
-  StartWatchdog(KERBOLIN_DATABASE_DEADLINE_SECONDS);
+  // The watchdog cancels the statement the session runs before it ends the run; the session
+  // ends its own statements at the same deadline where it can.
+  StartWatchdog(KERBOLIN_DATABASE_DEADLINE_SECONDS, CancelRunningStatement);
+  SetStatementDeadline(WatchdogDeadline());
   int32_t status = dbConnect(runState.login, runState.pass, runState.net8, runState.schema);
   if (status != kSqlOk) {
+    StopWatchdog();
     std::printf("dbConnect fehlgeschlagen \n");
     std::printf("dbConnect_Status: %d\n", status);
     if (runState.debugMode) {
@@ -109,17 +115,22 @@ int main(int argc, char** argv) {
     std::exit(kExitNoSession);
   }
 
-  if (int result = GetIniValues(runState.sectionName)) return result;
+  if (int result = GetIniValues(runState.sectionName)) {
+    StopWatchdog();
+    return result;
+  }
 
   runState.sqlWork = runState.sqlText;
   status = CursorOpen(runState.sqlWork);
   if (status != kSqlOk) {
+    StopWatchdog();
     std::printf("Fehler beim CursorOpen. RC =  %d\n", status);
     TraceDatabaseText();
     return status;
   }
   status = SQL_Fetch_XTab(runState.rowData);
   if (status != kSqlOk && status != kSqlNoRow) {
+    StopWatchdog();
     std::printf("Fehler beim SQL_Fetch_XTab Befehl, RC= %d\n", status);
     TraceDatabaseText();
     return status;

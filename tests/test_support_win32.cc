@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/wide_text.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -93,17 +94,21 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     throw std::runtime_error("cannot open the child's standard error file");
   }
 
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = readIn.handle;
   startup.hStdOutput = writeOut.handle;
   startup.hStdError = errorOut.handle;
   PROCESS_INFORMATION process = {};
-  std::string commandLine = CommandLineFor(program, args);
-  std::string dir = workDir.string();
-  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      dir.c_str(), &startup, &process)) {
+  // Program and arguments are UTF-8 and go to the child as UTF-16, as a job's would.
+  std::wstring commandLine, programName;
+  if (!Utf8ToWide(CommandLineFor(program, args), &commandLine) ||
+      !Utf8ToWide(program, &programName)) {
+    throw std::runtime_error("the command line is no UTF-8");
+  }
+  if (!CreateProcessW(programName.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      workDir.c_str(), &startup, &process)) {
     throw std::runtime_error("cannot start " + program + ", error " +
                              std::to_string(GetLastError()));
   }

@@ -11,7 +11,11 @@
 #include "configtool/config_check.h"
 #include "configtool/config_edit.h"
 #include "configtool/config_status.h"
+#include "driver/text_helpers.h"
+#include "platform/code_page.h"
 #include "platform/console_input.h"
+#include "platform/console_text.h"
+#include "platform/file_names.h"
 #include "platform/file_replace.h"
 #include "platform/platform.h"
 #include "platform/secure_wipe.h"
@@ -29,9 +33,10 @@ struct Arguments {
   std::string unknownOption;
 };
 
-Arguments ParseArguments(int argc, char** argv) {
+Arguments ParseArguments(const std::vector<std::string>& argv) {
+  const size_t argc = argv.size();
   Arguments args;
-  for (int i = 2; i < argc; ++i) {
+  for (size_t i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--show") {
       args.show = true;
@@ -51,9 +56,7 @@ Arguments ParseArguments(int argc, char** argv) {
   return args;
 }
 
-void Complain(const std::string& text) {
-  std::fprintf(stderr, "kerbolin-config: %s\n", text.c_str());
-}
+void Complain(const std::string& text) { PrintText(stderr, "kerbolin-config: %s\n", text.c_str()); }
 
 int UsageError(const std::string& text) {
   Complain(text);
@@ -66,10 +69,10 @@ enum class ReadResult { kRead, kMissing, kUnreadable };
 ReadResult ReadWholeFile(const std::string& path, std::string* content) {
   content->clear();
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
+  const auto status = std::filesystem::status(PathFromUtf8(path), error);
   if (status.type() == std::filesystem::file_type::not_found) return ReadResult::kMissing;
   if (std::filesystem::is_directory(status)) return ReadResult::kUnreadable;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFile(path, "rb");
   if (file == nullptr) return ReadResult::kUnreadable;
   char buffer[4096];
   size_t n;
@@ -110,6 +113,35 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+// A text of the file (on Windows in the ANSI code page) as the program's UTF-8, to show it.
+// Bytes that are no text of that code page are shown as \xNN.
+std::string Shown(std::string_view stored) {
+  std::string text;
+  if (SettingFromStored(stored, &text)) return text;
+  text.clear();
+  for (char c : stored) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x80) {
+      text += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      text += hex;
+    }
+  }
+  return text;
+}
+
+// The key or value `text` as the file stores it (on Windows in the ANSI code page). Returns
+// false after saying which character that code page lacks.
+bool ToStored(const char* what, const std::string& text, std::string* stored) {
+  std::string unencodable;
+  if (SettingToStored(text, stored, &unencodable)) return true;
+  Complain(std::string(what) + " enthaelt das Zeichen " + unencodable + ", das die Codepage " +
+           std::to_string(SettingsCodePage()) + " der Datei nicht kennt");
+  return false;
+}
+
 bool IsKerbolinKey(std::string_view key) {
   for (std::string_view wanted : kKerbolinKeys) {
     if (key == wanted) return true;
@@ -132,20 +164,38 @@ int CommandSet(const Arguments& args) {
   std::string value = args.value;
   if (!args.hasValue) {
     const std::string prompt = "Wert fuer " + key + ": ";
-    if (!ReadSecretLine(prompt.c_str(), &value)) {
-      return UsageError("kein Wert auf der Standardeingabe");
+    switch (ReadSecretLine(prompt.c_str(), &value)) {
+      case InputLine::kRead:
+        break;
+      case InputLine::kEnded:
+        return UsageError("kein Wert auf der Standardeingabe");
+      case InputLine::kNotText:
+        Complain("die Standardeingabe ist kein Text ihrer Codepage (chcp)");
+        return kConfigNotStorable;
     }
   }
-  SetOutcome outcome = SetSysValue(content, key, value, KERBOLIN_WINDOWS ? "\r\n" : "\n");
-  std::string schema = key == "SCHEMA" && !value.empty() ? value.substr(0, value.size() - 1) : "";
+  std::string storedKey;
+  std::string storedValue;
+  if (!ToStored("Der Schluessel", key, &storedKey) || !ToStored("Der Wert", value, &storedValue)) {
+    SecureWipe(&value);
+    return kConfigNotStorable;
+  }
+  SetOutcome outcome =
+      SetSysValue(content, storedKey, storedValue, KERBOLIN_WINDOWS ? "\r\n" : "\n");
+  // kerbolin drops the last character of the schema it reads.
+  const size_t valueChars = CountChars(value);
+  std::string schema = key == "SCHEMA" && valueChars > 0
+                           ? value.substr(0, CharPrefixBytes(value, valueChars - 1))
+                           : "";
   SecureWipe(&value);
+  SecureWipe(&storedValue);
   if (outcome.status != kConfigOk) {
-    Complain(outcome.message);
+    Complain(Shown(outcome.message));
     return outcome.status;
   }
 
   std::string errorText;
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::filesystem::path parent = PathFromUtf8(path).parent_path();
   std::error_code ignored;
   if (read == ReadResult::kMissing && !parent.empty()) {
     std::filesystem::create_directories(parent, ignored);
@@ -154,14 +204,14 @@ int CommandSet(const Arguments& args) {
     Complain("Datei " + path + " konnte nicht geschrieben werden (" + errorText + ")");
     return kConfigNotWritten;
   }
-  if (read == ReadResult::kMissing) std::printf("Datei %s angelegt\n", path.c_str());
-  std::printf("%s\n", outcome.message.c_str());
+  if (read == ReadResult::kMissing) PrintText(stdout, "Datei %s angelegt\n", path.c_str());
+  PrintText(stdout, "%s\n", Shown(outcome.message).c_str());
   if (!IsKerbolinKey(key)) {
     std::printf("Hinweis: kerbolin liest nur NET8, SCHEMA, LOGIN, PASS und DB_SYSTEM\n");
   }
   if (key == "SCHEMA") {
-    std::printf("Hinweis: kerbolin laesst das letzte Zeichen weg und nimmt das Schema '%s'\n",
-                schema.c_str());
+    PrintText(stdout, "Hinweis: kerbolin laesst das letzte Zeichen weg und nimmt das Schema '%s'\n",
+              schema.c_str());
   }
   return kConfigOk;
 }
@@ -173,17 +223,34 @@ int CommandGet(const Arguments& args) {
   std::string content;
   if (!ReadExistingFile(args.positional[0], &content)) return kConfigNoFile;
   const std::string& key = args.positional[1];
-  SysLookup lookup = LookupSysValue(content, key);
+  std::string storedKey;
+  if (!ToStored("Der Schluessel", key, &storedKey)) return kConfigNotStorable;
+  SysLookup lookup = LookupSysValue(content, storedKey);
   if (!lookup.found) {
     Complain("kein Satz passt zu " + key + "; kerbolin liest einen leeren Wert");
     return kConfigKeyNotFound;
   }
-  std::fwrite(lookup.value.data(), 1, lookup.value.size(), stdout);
-  std::fputc('\n', stdout);
+  // The value is data: it is written exactly, or not at all.
+  std::string value;
+  std::string unencodable;
+  const bool isText = SettingFromStored(lookup.value, &value);
   SecureWipe(&lookup.value);
+  if (!isText) {
+    SecureWipe(&value);
+    Complain("der Wert ist kein Text der Codepage " + std::to_string(SettingsCodePage()));
+    return kConfigNotStorable;
+  }
+  const bool written = WriteExactText(stdout, value, &unencodable);
+  SecureWipe(&value);
+  if (!written) {
+    Complain("der Wert enthaelt das Zeichen " + unencodable +
+             ", das die Codepage der Ausgabe nicht kennt (chcp 65001)");
+    return kConfigNotStorable;
+  }
+  std::fputc('\n', stdout);
   if ((lookup.fits & kFitsByKey) == 0) {
     Complain("Hinweis: Satz " + std::to_string(lookup.recordIndex) + " hat den Schluessel '" +
-             Printable(lookup.taken.key) +
+             Printable(Shown(lookup.taken.key)) +
              "', passt aber zu jedem Schluessel (kerbolin-config check)");
   }
   return kConfigOk;
@@ -220,29 +287,30 @@ int CommandList(const Arguments& args) {
     const size_t index = static_cast<size_t>(reader.recordCount());
     std::string value = DecryptHexValue(record.value, kConfigKey);
     Row row{{std::to_string(index), std::to_string(LineNumberAt(content, record.firstLine.start)),
-             record.hasNumber ? std::to_string(record.number) : "-", Printable(record.section),
-             Printable(record.key), std::to_string(value.size()),
+             record.hasNumber ? std::to_string(record.number) : "-",
+             Printable(Shown(record.section)), Printable(Shown(record.key)),
+             std::to_string(value.size()),
              index <= takenFor.size() && !takenFor[index - 1].empty() ? takenFor[index - 1] : "-",
-             args.show ? Printable(value) : ""}};
+             args.show ? Printable(Shown(value)) : ""}};
     SecureWipe(&value);
     rows.push_back(row);
   }
   size_t widths[8] = {};
   for (const Row& row : rows) {
-    for (int c = 0; c < 8; ++c) widths[c] = std::max(widths[c], row.cells[c].size());
+    for (int c = 0; c < 8; ++c) widths[c] = std::max(widths[c], CountChars(row.cells[c]));
   }
   for (Row& row : rows) {
     std::string line;
     for (int c = 0; c < 8; ++c) {
       const std::string& cell = row.cells[c];
-      const std::string pad(widths[c] - cell.size(), ' ');
+      const std::string pad(widths[c] - CountChars(cell), ' ');
       // Numbers to the right, texts to the left.
       const bool right = c <= 2 || c == 5;
       line += right ? pad + cell : cell + pad;
       if (c < 7) line += "  ";
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    std::printf("%s\n", line.c_str());
+    PrintText(stdout, "%s\n", line.c_str());
     SecureWipe(&row.cells[7]);
   }
   if (reader.endsWithUnpairedLine()) {
@@ -261,9 +329,9 @@ int CommandCheck(const Arguments& args) {
   const std::vector<ConfigFinding> findings = CheckSysFile(content);
   for (const ConfigFinding& finding : findings) {
     if (finding.line > 0) {
-      std::printf("Zeile %d: %s\n", finding.line, finding.text.c_str());
+      PrintText(stdout, "Zeile %d: %s\n", finding.line, Shown(finding.text).c_str());
     } else {
-      std::printf("Datei: %s\n", finding.text.c_str());
+      PrintText(stdout, "Datei: %s\n", Shown(finding.text).c_str());
     }
   }
   if (findings.empty()) {
@@ -322,8 +390,8 @@ void PrintConfigHelp() {
       stdout);
 }
 
-int RunConfigTool(int argc, char** argv) {
-  if (argc < 2) {
+int RunConfigTool(const std::vector<std::string>& argv) {
+  if (argv.size() < 2) {
     PrintConfigHelp();
     return kConfigUsage;
   }
@@ -332,7 +400,7 @@ int RunConfigTool(int argc, char** argv) {
     PrintConfigHelp();
     return kConfigOk;
   }
-  const Arguments args = ParseArguments(argc, argv);
+  const Arguments args = ParseArguments(argv);
   if (!args.unknownOption.empty()) return UsageError("unbekannte Option " + args.unknownOption);
   if (command == "set") return CommandSet(args);
   if (command == "get") return CommandGet(args);

@@ -3,10 +3,14 @@
 #ifndef KERBOLIN_CONFIGTOOL_CONFIG_TOOL_H_
 #define KERBOLIN_CONFIGTOOL_CONFIG_TOOL_H_
 
-// Runs the command that `argv` names and returns the exit status. Results go to standard
-// output, refusals and failures to standard error, so that `get` prints nothing but the
-// value.
-int RunConfigTool(int argc, char** argv);
+#include <string>
+#include <vector>
+
+// Runs the command that `argv` (the program's name first, UTF-8) names and returns the exit
+// status. Results go to standard output, refusals and failures to standard error, so that
+// `get` prints nothing but the value. Keys and values are stored in the settings' code page
+// (code_page.h) and shown from it.
+int RunConfigTool(const std::vector<std::string>& argv);
 
 // Prints the help with examples to standard output.
 void PrintConfigHelp();

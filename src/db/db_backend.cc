@@ -9,6 +9,7 @@
 #include "db/sqlca.h"
 #include "db/sqlhlp.h"
 #include "driver/text_helpers.h"
+#include "platform/file_names.h"
 
 ConnectTarget SplitConnectText(const std::string& connectText) {
   ConnectTarget target;
@@ -36,7 +37,7 @@ bool ParseSchemaStatement(const std::string& statement, std::string* schema) {
 }
 
 bool IsDatabaseFileSchema(const std::string& schema, const std::string& databasePath) {
-  const std::string file = std::filesystem::path(databasePath).stem().string();
+  const std::string file = Utf8FromPath(PathFromUtf8(databasePath).stem());
   return EqualsIgnoringCase(schema, "MAIN") || (!file.empty() && EqualsIgnoringCase(schema, file));
 }
 

@@ -2,18 +2,12 @@
 // ODBC on Windows), autocommit off and never committed, every item bound as character data.
 #include "db/odbc_backend.h"
 
-#include "platform/platform.h"
-#if KERBOLIN_WINDOWS
-#include <windows.h>
-#endif
-#include <sql.h>
-#include <sqlext.h>
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 
 #include "db/odbc_driver_manager.h"
+#include "db/odbc_text.h"
 #include "db/sqlca.h"
 #include "db/sqlhlp.h"
 #include "driver/text_helpers.h"
@@ -79,17 +73,13 @@ int32_t OdbcError(const OdbcHandle& handle, std::string* text) {
   int32_t status = kOtherOdbcFailure;
   text->clear();
   for (SQLSMALLINT record = 1; record <= 8; ++record) {
-    SQLCHAR state[6] = {0};
+    std::string sqlState;
     SQLINTEGER native = 0;
-    SQLCHAR message[1024] = {0};
-    SQLSMALLINT length = 0;
-    SQLRETURN rc = SQLGetDiagRec(handle.type(), handle.get(), record, state, &native, message,
-                                 sizeof message, &length);
-    if (!Succeeded(rc)) break;
-    std::string sqlState(reinterpret_cast<char*>(state));
+    std::string message;
+    if (!OdbcDiagnostic(handle.type(), handle.get(), record, &sqlState, &native, &message)) break;
     if (record == 1) status = OdbcStatus(sqlState, native);
     if (!text->empty()) *text += " / ";
-    *text += "[" + sqlState + "] " + reinterpret_cast<char*>(message);
+    *text += "[" + sqlState + "] " + message;
   }
   if (text->empty()) *text = "ODBC-Aufruf fehlgeschlagen ohne Diagnose";
   return status;
@@ -117,23 +107,12 @@ class OdbcConnection : public DbConnection {
     SQLRETURN rc;
     if (target.service.find('=') != std::string::npos) {
       std::string text = OdbcConnectionString(target.service, target.user, target.password);
-      SQLCHAR out[1024];
-      SQLSMALLINT outLength = 0;
-      rc = SQLDriverConnect(connection_.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
-                            static_cast<SQLSMALLINT>(text.size()), out, sizeof out, &outLength,
-                            SQL_DRIVER_NOPROMPT);
+      rc = OdbcDriverConnect(connection_.get(), text);
       SecureWipe(&text);
-      SecureWipe(out, sizeof out);
     } else {
-      std::string user = target.user;
-      std::string password = target.password;
-      rc = SQLConnect(connection_.get(),
-                      reinterpret_cast<SQLCHAR*>(const_cast<char*>(target.service.c_str())),
-                      SQL_NTS, reinterpret_cast<SQLCHAR*>(user.data()), SQL_NTS,
-                      reinterpret_cast<SQLCHAR*>(password.data()), SQL_NTS);
-      SecureWipe(&password);
+      rc = OdbcConnect(connection_.get(), target.service, target.user, target.password);
     }
-    if (!Succeeded(rc)) return Failure(connection_);
+    if (!Succeeded(rc)) return Failure(connection_, rc);
     connected_ = true;
     dbmsName_ = GetInfoText(SQL_DBMS_NAME);
     SQLSetConnectAttr(connection_.get(), SQL_ATTR_ACCESS_MODE,
@@ -186,11 +165,9 @@ class OdbcConnection : public DbConnection {
     prepareStatus_ = kSqlOk;
     openStatus_ = kSqlOk;
     if (int32_t status = NewStatement()) return prepareStatus_ = status;
-    std::string text = statement;
-    SQLRETURN rc = SQLPrepare(statement_.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                              static_cast<SQLINTEGER>(text.size()));
+    SQLRETURN rc = OdbcPrepare(statement_.get(), statement);
     if (!Succeeded(rc)) {
-      prepareStatus_ = Failure(statement_);
+      prepareStatus_ = Failure(statement_, rc);
       statement_.Reset();
     }
     return prepareStatus_;
@@ -224,8 +201,7 @@ class OdbcConnection : public DbConnection {
     // driver writes; the slot itself keeps none. A slot has room for 100 characters of
     // four bytes each, so a value the driver has to cut has more than 100 characters.
     for (int i = 0; i < items; ++i) {
-      SQLRETURN rc = SQLBindCol(statement_.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR,
-                                buffers_[i], sizeof buffers_[i], &indicators_[i]);
+      SQLRETURN rc = columns_[i].Bind(statement_.get(), static_cast<SQLUSMALLINT>(i + 1));
       if (!Succeeded(rc)) return Failure(statement_);
     }
     SQLRETURN rc = WhileRunning(statement_.get(), [this] { return SQLFetch(statement_.get()); });
@@ -233,20 +209,13 @@ class OdbcConnection : public DbConnection {
     if (!Succeeded(rc)) return Failure(statement_);
     int32_t status = kSqlOk;
     for (int i = 0; i < items; ++i) {
-      const char* text = indicators_[i] == SQL_NULL_DATA ? nullptr : buffers_[i];
-      size_t length = 0;
+      std::string text;
       bool cut = false;
-      if (text != nullptr) {
-        if (indicators_[i] == SQL_NO_TOTAL || indicators_[i] > SQLLEN{kSlotBytes}) {
-          length = kSlotBytes;  // the driver cut a longer value to the buffer
-          cut = true;
-        } else if (indicators_[i] >= 0) {
-          length = static_cast<size_t>(indicators_[i]);  // a zero byte inside stays in
-        } else {
-          length = std::strlen(text);
-        }
+      const bool notNull = columns_[i].Text(&text, &cut);
+      if (int32_t itemStatus =
+              StoreItem(descriptor, i, notNull ? text.data() : nullptr, text.size(), cut)) {
+        status = itemStatus;
       }
-      if (int32_t itemStatus = StoreItem(descriptor, i, text, length, cut)) status = itemStatus;
     }
     return status;
   }
@@ -282,7 +251,11 @@ class OdbcConnection : public DbConnection {
     running_ = handle;
   }
 
-  int32_t Failure(const OdbcHandle& handle) {
+  // The status and text of a failed call; `rc` is what the call returned.
+  int32_t Failure(const OdbcHandle& handle, SQLRETURN rc = SQL_ERROR) {
+    if (rc == kOdbcTextNotConvertible) {
+      return Fail(kOtherOdbcFailure, "Text ist kein UTF-8 und kann nicht an ODBC gehen");
+    }
     std::string text;
     int32_t status = OdbcError(handle, &text);
     return Fail(status, text);
@@ -336,11 +309,9 @@ class OdbcConnection : public DbConnection {
     if (!Succeeded(handle.Allocate(SQL_HANDLE_STMT, connection_.get()))) {
       return Failure(connection_);
     }
-    std::string text = statement;
-    SQLRETURN rc = SQLPrepare(handle.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                              static_cast<SQLINTEGER>(text.size()));
+    SQLRETURN rc = OdbcPrepare(handle.get(), statement);
     // The execute runs even after a failed prepare and reports its own outcome.
-    int32_t prepareStatus = Succeeded(rc) ? kSqlOk : Failure(handle);
+    int32_t prepareStatus = Succeeded(rc) ? kSqlOk : Failure(handle, rc);
     rc = WhileRunning(handle.get(), [&handle] { return SQLExecute(handle.get()); });
     if (Succeeded(rc) || rc == SQL_NO_DATA) return kSqlOk;
     std::string executeText;
@@ -355,10 +326,8 @@ class OdbcConnection : public DbConnection {
     if (!Succeeded(handle.Allocate(SQL_HANDLE_STMT, connection_.get()))) {
       return Failure(connection_);
     }
-    std::string text = statement;
-    if (!Succeeded(SQLExecDirect(handle.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                                 static_cast<SQLINTEGER>(text.size())))) {
-      return Failure(handle);
+    if (SQLRETURN rc = OdbcExecDirect(handle.get(), statement); !Succeeded(rc)) {
+      return Failure(handle, rc);
     }
     SQLRETURN rc = SQLFetch(handle.get());
     if (rc == SQL_NO_DATA) {
@@ -366,24 +335,11 @@ class OdbcConnection : public DbConnection {
       return kSqlOk;
     }
     if (!Succeeded(rc)) return Failure(handle);
-    char buffer[256] = {0};
-    SQLLEN indicator = 0;
-    if (!Succeeded(SQLGetData(handle.get(), 1, SQL_C_CHAR, buffer, sizeof buffer, &indicator))) {
-      return Failure(handle);
-    }
-    *isNull = indicator == SQL_NULL_DATA;
-    *value = *isNull ? "" : buffer;
+    if (!Succeeded(OdbcGetText(handle.get(), 1, value, isNull))) return Failure(handle);
     return kSqlOk;
   }
 
-  std::string GetInfoText(SQLUSMALLINT what) {
-    char buffer[256] = {0};
-    SQLSMALLINT length = 0;
-    if (!Succeeded(SQLGetInfo(connection_.get(), what, buffer, sizeof buffer, &length))) {
-      return std::string();
-    }
-    return buffer;
-  }
+  std::string GetInfoText(SQLUSMALLINT what) { return OdbcInfoText(connection_.get(), what); }
 
   OdbcHandle environment_;
   OdbcHandle connection_;
@@ -394,8 +350,7 @@ class OdbcConnection : public DbConnection {
   std::string dbmsName_;
   int32_t prepareStatus_ = kSqlOk;
   int32_t openStatus_ = kSqlOk;
-  char buffers_[kMaxFields][kSlotBytes + 1] = {};
-  SQLLEN indicators_[kMaxFields] = {};
+  OdbcTextColumn columns_[kMaxFields];
 };
 
 // Quotes a connection string value in braces when it holds a character that would end or

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "db/kerbolin_sql.h"
 #include "db/sqlca.h"
@@ -17,6 +19,9 @@
 #include "driver/watchdog.h"
 #include "output/bat_file.h"
 #include "output/field_format.h"
+#include "platform/code_page.h"
+#include "platform/command_line.h"
+#include "platform/console_text.h"
 #include "platform/paths.h"
 #include "platform/secure_wipe.h"
 #include "platform/std_streams.h"
@@ -35,7 +40,7 @@ namespace {
 // The trace shows the database's own words behind the failure message.
 void TraceDatabaseText() {
   if (runState.debugMode && !sqlca.errorText.empty()) {
-    std::printf("Datenbankmeldung: %s\n", sqlca.errorText.c_str());
+    PrintText(stdout, "Datenbankmeldung: %s\n", sqlca.errorText.c_str());
   }
 }
 
@@ -52,6 +57,24 @@ bool SysConfigReadable() {
 // The settings of a run, in the order they are looked up.
 constexpr std::string_view kSettingKeys[] = {"NET8", "SCHEMA", "LOGIN", "PASS", "DB_SYSTEM"};
 
+// Turns the stored settings into the program's text (on Windows they are stored in the ANSI
+// code page). Returns false after saying which one is no text of that code page.
+bool SettingsFromStored(std::span<std::string> settings) {
+  for (size_t i = 0; i < settings.size(); ++i) {
+    std::string text;
+    const bool ok = SettingFromStored(settings[i], &text);
+    settings[i].swap(text);
+    SecureWipe(&text);
+    if (!ok) {
+      PrintText(stdout, "Einstellung %.*s ist kein Text der Codepage %u\n",
+                static_cast<int>(kSettingKeys[i].size()), kSettingKeys[i].data(),
+                SettingsCodePage());
+      return false;
+    }
+  }
+  return true;
+}
+
 // Takes `value` when it has 1 to 200 characters, dropping `dropLast` characters at its end.
 void TakeBoundedSetting(const std::string& value, std::string& destination, size_t dropLast) {
   const size_t chars = CountChars(value);
@@ -64,18 +87,19 @@ void TakeBoundedSetting(const std::string& value, std::string& destination, size
 
 int main(int argc, char** argv) {
   GuardStandardStreams();
-  if (argc < 5) {
+  const std::vector<std::string> args = CommandLineArguments(argc, argv);
+  if (args.size() < 5) {
     PrintBanner();
     PrintUsage();
     return kExitUsage;
   }
-  if (argc > 5) {
-    std::string option = argv[5];
+  if (args.size() > 5) {
+    std::string option = args[5];
     if (TextEquals(StrUpper(option), "/D")) runState.debugMode = 1;
   }
-  runState.sectionName = argv[1];
-  runState.cmdFileName = argv[2];
-  runState.replParm = argv[4];
+  runState.sectionName = args[1];
+  runState.cmdFileName = args[2];
+  runState.replParm = args[4];
   runState.net8.clear();
   runState.schema.clear();
   runState.login.clear();
@@ -88,6 +112,10 @@ int main(int argc, char** argv) {
   // One scan of the file answers all five lookups, each with the first record that fits it.
   std::array<std::string, std::size(kSettingKeys)> settings;
   GetSysIniValues("", kSettingKeys, 0, kSysConfigPath, settings);
+  if (!SettingsFromStored(settings)) {
+    for (std::string& setting : settings) SecureWipe(&setting);
+    return kExitNoSession;
+  }
   TakeBoundedSetting(settings[0], runState.net8, 0);
   // SCHEMA has always been stored with one character too many; its last one is dropped.
   TakeBoundedSetting(settings[1], runState.schema, 1);
@@ -106,10 +134,10 @@ int main(int argc, char** argv) {
     std::printf("dbConnect fehlgeschlagen \n");
     std::printf("dbConnect_Status: %d\n", status);
     if (runState.debugMode) {
-      std::printf("benutzer : %s\n", runState.login.c_str());
-      std::printf("password : %s\n", runState.pass.c_str());
-      std::printf("net8     : %s\n", runState.net8.c_str());
-      std::printf("schema   : %s\n", runState.schema.c_str());
+      PrintText(stdout, "benutzer : %s\n", runState.login.c_str());
+      PrintText(stdout, "password : %s\n", runState.pass.c_str());
+      PrintText(stdout, "net8     : %s\n", runState.net8.c_str());
+      PrintText(stdout, "schema   : %s\n", runState.schema.c_str());
     }
     TraceDatabaseText();
     std::exit(kExitNoSession);

@@ -6,6 +6,8 @@
 #include "driver/exit_status.h"
 #include "driver/run_state.h"
 #include "output/shell_file.h"
+#include "platform/code_page.h"
+#include "platform/console_text.h"
 #include "platform/file_replace.h"
 
 bool FitsOnSetLine(std::string_view text) {
@@ -73,16 +75,46 @@ int BuildShellFileOrSay(std::string* content) {
     case ShellFault::kNone:
       return kExitSuccess;
     case ShellFault::kBadName:
-      std::printf("Ungueltiger Feldname fuer eine Shell-Datei in FELD%02d: '%s'\n", badField + 1,
-                  runState.fieldNames[badField].c_str());
+      PrintText(stdout, "Ungueltiger Feldname fuer eine Shell-Datei in FELD%02d: '%s'\n",
+                badField + 1, runState.fieldNames[badField].c_str());
       return kExitUnusableSection;
     case ShellFault::kZeroByte:
-      std::printf(
-          "Wert von Feld %s enthaelt NUL und kann nicht in die Shell-Datei geschrieben "
-          "werden\n",
-          runState.fieldNames[badField].c_str());
+      PrintText(stdout,
+                "Wert von Feld %s enthaelt NUL und kann nicht in die Shell-Datei geschrieben "
+                "werden\n",
+                runState.fieldNames[badField].c_str());
       return kExitValueNotWritable;
   }
+  return kExitValueNotWritable;
+}
+
+// Turns the batch file's text into the bytes of the code page the command interpreter
+// reads it with. Returns 0, or 4 after naming the field and the first of its characters
+// that the code page lacks.
+int EncodeBatFileOrSay(int fieldCount, const std::string& content, std::string* bytes) {
+  std::string unencodable;
+  if (CommandFileBytes(content, bytes, &unencodable)) return kExitSuccess;
+  const unsigned codePage = CommandFileCodePage();
+  std::string ignored;
+  for (int n = 0; n < fieldCount; ++n) {
+    const std::string& name = runState.fieldNames[n];
+    if (!CommandFileBytes(name, &ignored, &unencodable)) {
+      PrintText(stdout,
+                "Feldname %s enthaelt das Zeichen %s, das in Codepage %u nicht darstellbar ist\n",
+                name.c_str(), unencodable.c_str(), codePage);
+      return kExitValueNotWritable;
+    }
+    if (!CommandFileBytes(runState.fieldValues[n], &ignored, &unencodable)) {
+      PrintText(stdout,
+                "Wert von Feld %s enthaelt das Zeichen %s, das in Codepage %u nicht darstellbar "
+                "ist\n",
+                name.c_str(), unencodable.c_str(), codePage);
+      return kExitValueNotWritable;
+    }
+  }
+  // Only the fields hold more than ASCII; a code page that fails on the rest fails them all.
+  PrintText(stdout, "Die Command-Datei ist in Codepage %u nicht darstellbar (%s)\n", codePage,
+            unencodable.c_str());
   return kExitValueNotWritable;
 }
 
@@ -94,16 +126,21 @@ int WriteBatFile() {
   if (IsShellFileName(runState.cmdFileName)) {
     if (int status = BuildShellFileOrSay(&content)) return status;
   } else if (int badField = BuildBatFile(FieldCount(), &content); badField >= 0) {
-    std::printf(
-        "Wert von Feld %s enthaelt Zeilenumbruch, NUL oder Strg-Z und kann nicht in die "
-        "Command-Datei geschrieben werden\n",
-        runState.fieldNames[badField].c_str());
+    PrintText(stdout,
+              "Wert von Feld %s enthaelt Zeilenumbruch, NUL oder Strg-Z und kann nicht in die "
+              "Command-Datei geschrieben werden\n",
+              runState.fieldNames[badField].c_str());
     return kExitValueNotWritable;
+  } else {
+    std::string text;
+    text.swap(content);
+    if (int status = EncodeBatFileOrSay(FieldCount(), text, &content)) return status;
   }
   std::string errorText;
   if (!ReplaceFileContents(runState.cmdFileName, content, &errorText)) {
-    std::printf("Command-Datei %s konnte nicht geschrieben werden\n", runState.cmdFileName.c_str());
-    if (runState.debugMode) std::printf("  %s\n", errorText.c_str());
+    PrintText(stdout, "Command-Datei %s konnte nicht geschrieben werden\n",
+              runState.cmdFileName.c_str());
+    if (runState.debugMode) PrintText(stdout, "  %s\n", errorText.c_str());
     return kExitCmdFileNotWritten;
   }
   return kExitSuccess;

@@ -30,10 +30,12 @@ int BuildBatFile(int fieldCount, std::string* content);
 
 // Writes the command file `runState.cmdFileName` for the fields of the run, replacing an
 // older one at once and as a whole: the batch file, or the shell file of shell_file.h when
-// the name ends in ".sh". Returns 0; 3 when a field name cannot name a shell variable
-// (shell file only), 4 when a value cannot stand in the file, 5 when the file could not be
-// written. In every failure a message has been printed and an older command file is left
-// as it was.
+// the name ends in ".sh". The batch file is written in the code page the command
+// interpreter reads it with (CommandFileCodePage), the shell file in UTF-8. Returns 0; 3
+// when a field name cannot name a shell variable (shell file only), 4 when a value cannot
+// stand in the file or a name or value holds a character the batch file's code page lacks,
+// 5 when the file could not be written. In every failure a message has been printed and an older
+// command file is left as it was.
 int WriteBatFile();
 
 #endif  // KERBOLIN_OUTPUT_BAT_FILE_H_

@@ -3,6 +3,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/console_input_os.h"
 
 namespace {
@@ -42,4 +44,15 @@ bool SetStdinEcho(bool on) {
   signal(SIGTERM, SIG_DFL);
   signal(SIGHUP, SIG_DFL);
   return ok;
+}
+
+InputLine ReadInputLine(bool /*terminal*/, std::string* line) {
+  bool readAny = false;
+  int c;
+  while ((c = std::getchar()) != EOF) {
+    readAny = true;
+    line->push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  return readAny ? InputLine::kRead : InputLine::kEnded;
 }

@@ -1,7 +1,11 @@
-// Console input on Windows: the console mode's ENABLE_ECHO_INPUT flag.
+// Console input on Windows: the console mode's ENABLE_ECHO_INPUT flag, and UTF-16 from
+// ReadConsoleW.
 #include <windows.h>
 
+#include <cstdio>
+
 #include "platform/console_input_os.h"
+#include "platform/wide_text.h"
 
 namespace {
 
@@ -31,4 +35,31 @@ bool SetStdinEcho(bool on) {
   const bool ok = SetConsoleMode(input, savedMode) != 0;
   SetConsoleCtrlHandler(RestoreOnBreak, FALSE);
   return ok;
+}
+
+InputLine ReadInputLine(bool terminal, std::string* line) {
+  if (terminal) {
+    // Typed characters come as UTF-16, whatever the console's code page.
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    std::wstring typed;
+    wchar_t buffer[256];
+    DWORD read = 0;
+    while (ReadConsoleW(input, buffer, sizeof buffer / sizeof buffer[0], &read, nullptr) &&
+           read > 0) {
+      typed.append(buffer, read);
+      if (typed.back() == L'\n') break;
+    }
+    *line = WideToUtf8(typed);
+    return typed.empty() ? InputLine::kEnded : InputLine::kRead;
+  }
+  std::string bytes;
+  int c;
+  while ((c = std::getchar()) != EOF) {
+    bytes.push_back(static_cast<char>(c));
+    if (c == '\n') break;
+  }
+  if (bytes.empty()) return InputLine::kEnded;
+  const UINT console = GetConsoleCP();
+  return DecodeFromCodePage(console != 0 ? console : GetOEMCP(), bytes, line) ? InputLine::kRead
+                                                                              : InputLine::kNotText;
 }

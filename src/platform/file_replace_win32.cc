@@ -1,19 +1,20 @@
 // Atomic file replacement on Windows: a new file beside the target, FlushFileBuffers,
-// then MoveFileEx with MOVEFILE_REPLACE_EXISTING.
+// then MoveFileEx with MOVEFILE_REPLACE_EXISTING. Names go to the system as UTF-16.
 #include <windows.h>
 
 #include <string>
 
 #include "platform/file_replace.h"
+#include "platform/wide_text.h"
 
 namespace {
 
 std::string LastErrorText(const std::string& what) {
   DWORD code = GetLastError();
-  char buffer[512] = {0};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                 buffer, sizeof buffer - 1, nullptr);
-  std::string text = what + ": " + buffer;
+  wchar_t buffer[512] = {0};
+  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                 buffer, sizeof buffer / sizeof buffer[0] - 1, nullptr);
+  std::string text = what + ": " + WideToUtf8(buffer);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
 }
@@ -25,11 +26,19 @@ std::string LastErrorText(const std::string& what) {
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* errorText,
                          ReplaceRights /*rights*/) {
   HANDLE file = INVALID_HANDLE_VALUE;
+  std::wstring widePath;
+  if (!Utf8ToWide(path, &widePath)) {
+    *errorText = "the name " + path + " is no UTF-8";
+    return false;
+  }
   std::string tempPath;
+  std::wstring wideTempPath;
   for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    tempPath =
-        path + ".kbtmp." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(attempt);
-    file = CreateFileA(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const std::string suffix =
+        ".kbtmp." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(attempt);
+    tempPath = path + suffix;
+    wideTempPath = widePath + std::wstring(suffix.begin(), suffix.end());
+    file = CreateFileW(wideTempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
@@ -57,11 +66,11 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     *errorText = LastErrorText("cannot close " + tempPath);
     ok = false;
   }
-  if (ok && !MoveFileExA(tempPath.c_str(), path.c_str(),
+  if (ok && !MoveFileExW(wideTempPath.c_str(), widePath.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     *errorText = LastErrorText("cannot rename " + tempPath + " to " + path);
     ok = false;
   }
-  if (!ok) DeleteFileA(tempPath.c_str());
+  if (!ok) DeleteFileW(wideTempPath.c_str());
   return ok;
 }

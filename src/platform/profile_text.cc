@@ -135,3 +135,25 @@ std::string ProfileText::GetString(std::string_view key, size_t bufferSize) cons
     return std::string();
   }
 }
+
+namespace {
+
+class TextProfileSection : public ProfileSection {
+ public:
+  TextProfileSection(std::string_view fileText, const std::string& section)
+      : text_(fileText, section) {}
+
+  std::string GetString(const std::string& key, size_t bufferSize) const override {
+    return text_.GetString(key, bufferSize);
+  }
+
+ private:
+  ProfileText text_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProfileSection> OpenTextProfileSection(std::string_view fileText,
+                                                       const std::string& section) {
+  return std::make_unique<TextProfileSection>(fileText, section);
+}

@@ -12,9 +12,12 @@
 #define KERBOLIN_PLATFORM_PROFILE_TEXT_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "platform/profile.h"
 
 class ProfileText {
  public:
@@ -32,5 +35,9 @@ class ProfileText {
   bool sectionFound_ = false;
   std::unordered_map<std::string, std::string> values_;  // upper-cased key -> value
 };
+
+// A ProfileSection (profile.h) that ProfileText answers from `fileText`.
+std::unique_ptr<ProfileSection> OpenTextProfileSection(std::string_view fileText,
+                                                       const std::string& section);
 
 #endif  // KERBOLIN_PLATFORM_PROFILE_TEXT_H_

@@ -1,34 +1,103 @@
-// Profile sections on Windows: every lookup asks the system's profile API.
+// Profile sections on Windows. The system's wide profile API reads ANSI files (in the ANSI
+// code page) and UTF-16 files with their mark. A UTF-8 file, which the API would read as
+// ANSI, is read by ProfileText, which answers as the API does: a file that is UTF-8
+// throughout and either starts with the UTF-8 mark or holds a character beyond ASCII. The
+// three bytes of the mark before text that is no UTF-8 are ANSI text.
 #include <windows.h>
 
-#include <vector>
+#include <string_view>
 
+#include "platform/file_names.h"
 #include "platform/profile.h"
+#include "platform/profile_text.h"
+#include "platform/utf16.h"
+#include "platform/wide_text.h"
 
 namespace {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A value cut to `maxChars` characters; a surrogate pair is one character and never split.
+std::wstring FirstChars(const std::wstring& value, size_t maxChars) {
+  const std::u16string_view units(reinterpret_cast<const char16_t*>(value.data()), value.size());
+  size_t end = 0;
+  for (size_t chars = 0; chars < maxChars && end < units.size(); ++chars)
+    NextCodePoint(units, &end);
+  return value.substr(0, end);
+}
+
 class ApiProfileSection : public ProfileSection {
  public:
-  ApiProfileSection(const std::string& fileName, const std::string& section)
-      : fileName_(fileName), section_(section) {}
+  ApiProfileSection(const std::string& fileName, const std::string& section) {
+    valid_ = Utf8ToWide(fileName, &fileName_) && Utf8ToWide(section, &section_);
+  }
 
+  // The API cuts a value to its buffer in UTF-16 units, which may split a surrogate pair
+  // and counts such a pair as two characters. So the whole value is read, with a buffer as
+  // large as it needs, and cut here.
   std::string GetString(const std::string& key, size_t bufferSize) const override {
-    if (bufferSize == 0) return std::string();
-    std::vector<char> buffer(bufferSize, '\0');
-    GetPrivateProfileStringA(section_.c_str(), key.c_str(), "", buffer.data(),
-                             static_cast<DWORD>(bufferSize), fileName_.c_str());
-    buffer.back() = '\0';
-    return std::string(buffer.data());
+    std::wstring wideKey;
+    if (bufferSize == 0 || !valid_ || !Utf8ToWide(key, &wideKey)) return std::string();
+    std::wstring buffer(256, L'\0');
+    for (;;) {
+      const DWORD size = static_cast<DWORD>(buffer.size());
+      const DWORD length = GetPrivateProfileStringW(section_.c_str(), wideKey.c_str(), L"",
+                                                    buffer.data(), size, fileName_.c_str());
+      // A value that fills the buffer may have been cut: read it again with more room.
+      if (length + 1 < size || size >= kMaxValueUnits) {
+        buffer.resize(length);
+        break;
+      }
+      buffer.assign(buffer.size() * 4, L'\0');
+    }
+    return WideToUtf8(FirstChars(buffer, bufferSize - 1));
   }
 
  private:
-  std::string fileName_;
-  std::string section_;
+  // No profile line is longer than this; the API itself reads lines in pieces of far less.
+  static constexpr DWORD kMaxValueUnits = 1u << 20;
+
+  bool valid_ = false;
+  std::wstring fileName_;
+  std::wstring section_;
 };
+
+// Whether `text` is well-formed UTF-8: no byte outside a sequence, no surrogate.
+bool IsUtf8(std::string_view text) {
+  std::u16string units;
+  if (!Utf8ToUtf16(text, &units)) return false;
+  for (size_t pos = 0; pos < units.size();) {
+    const char32_t codePoint = NextCodePoint(units, &pos);
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;
+  }
+  return true;
+}
+
+bool HoldsNonAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 std::unique_ptr<ProfileSection> OpenProfileSection(const std::string& fileName,
                                                    const std::string& section) {
+  const std::string bytes = ReadWholeFile(fileName);
+  const bool marked = bytes.starts_with(kUtf8Mark);
+  if ((marked || HoldsNonAscii(bytes)) && IsUtf8(bytes)) {
+    const std::string_view text =
+        marked ? std::string_view(bytes).substr(kUtf8Mark.size()) : std::string_view(bytes);
+    return OpenTextProfileSection(text, section);
+  }
+  // A mark before text that is no UTF-8: the file is ANSI text that happens to start with
+  // those three bytes, as the API on Windows takes every UTF-8 file. Wine's API would take
+  // the mark and put a replacement character for every byte that is no UTF-8, so the
+  // program reads this file itself.
+  std::string text;
+  if (marked && DecodeFromCodePage(GetACP(), bytes, &text)) {
+    return OpenTextProfileSection(text, section);
+  }
   return std::make_unique<ApiProfileSection>(fileName, section);
 }

@@ -10,6 +10,7 @@
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
 #include "output/bat_file.h"
+#include "platform/console_text.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
@@ -34,7 +35,7 @@ KERBOLIN_PRINTF_FORMAT(1, 2) void Trace(const char* format, ...) {
   if (!runState.debugMode) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(stdout, format, args);
+  VPrintText(stdout, format, args);
   va_end(args);
 }
 
@@ -65,7 +66,7 @@ int ReadTextFamily(const ProfileSection& section, const char* prefix,
       return kExitUnusableSection;
     }
     if (isNameFamily && !CanNameVariable(value)) {
-      std::printf("Ungueltiger Feldname in %s%02d: '%s'\n", prefix, n, value.c_str());
+      PrintText(stdout, "Ungueltiger Feldname in %s%02d: '%s'\n", prefix, n, value.c_str());
       return kExitUnusableSection;
     }
     entries[n - 1] = value;

@@ -8,6 +8,7 @@
 
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
+#include "platform/file_names.h"
 #include "platform/secure_wipe.h"
 #include "sysconfig/value_cipher.h"
 
@@ -203,7 +204,7 @@ void FindSysValues(SysRecordReader* reader, std::string_view section,
 void GetSysIniValue(std::string_view section, std::string_view key, int32_t number,
                     const std::string& fileName) {
   SecureWipe(&runState.sysValue);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file(OpenFile(fileName, "rb"));
   if (!file) return;
   runState.sysValue = FindSysValue(file.get(), section, key, number);
 }
@@ -211,7 +212,7 @@ void GetSysIniValue(std::string_view section, std::string_view key, int32_t numb
 void GetSysIniValues(std::string_view section, std::span<const std::string_view> keys,
                      int32_t number, const std::string& fileName, std::span<std::string> values) {
   for (std::string& value : values) SecureWipe(&value);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file(OpenFile(fileName, "rb"));
   if (!file) return;
   // The file is read whole and cut in memory: one read instead of a call per byte.
   std::string content;

@@ -3,52 +3,21 @@
 // the job sees is compared with what the database holds. The database is SQLite behind the
 // ODBC data source named by KERBOLIN_TEST_BATCH_DSN.
 
-// The ODBC headers need the types of windows.h before them.
-// clang-format off
-#include <windows.h>
-#include <sql.h>
-#include <sqlext.h>
-// clang-format on
+#include "windows/batch_job.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "sysconfig/value_cipher.h"
 #include "test_support.h"
-
-#ifndef KERBOLIN_EXE
-#error "KERBOLIN_EXE must name the program under test"
-#endif
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-// The Windows path of the program under test. A cross build names it by its host path,
-// which Wine translates.
-std::string ProgramPath() {
-  std::string path = KERBOLIN_EXE;
-  if (path.empty() || path[0] != '/') return path;
-  using DosFileName = WCHAR*(CDECL*)(const char*);
-  auto toDos = reinterpret_cast<DosFileName>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name")));
-  if (toDos == nullptr) return path;
-  WCHAR* dos = toDos(path.c_str());
-  std::string result = fs::path(dos).string();
-  HeapFree(GetProcessHeap(), 0, dos);
-  return result;
-}
 
 // One output field: a column of the test table, the field's name and type tag, the value
 // stored in the database, and what the job's variable holds afterwards (nothing: the
@@ -102,74 +71,24 @@ std::string QuerySection() {
   return "[WERTE]\n" + select + "\nSQL002=FROM werte WHERE schluessel = '$parm01'\n" + fields;
 }
 
-// Owns one ODBC handle.
-class OdbcHandle {
- public:
-  OdbcHandle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &handle_))) handle_ = SQL_NULL_HANDLE;
-  }
-  ~OdbcHandle() {
-    if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(type_, handle_);
-  }
-  OdbcHandle(const OdbcHandle&) = delete;
-  OdbcHandle& operator=(const OdbcHandle&) = delete;
-  SQLHANDLE get() const { return handle_; }
-
-  // The first diagnostic record, for failure messages.
-  std::string Error() const {
-    SQLCHAR state[6] = {0}, message[512] = {0};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    SQLGetDiagRec(type_, handle_, 1, state, &native, message, sizeof message, &length);
-    return std::string(reinterpret_cast<char*>(state)) + " " + reinterpret_cast<char*>(message);
-  }
-
- private:
-  SQLSMALLINT type_;
-  SQLHANDLE handle_ = SQL_NULL_HANDLE;
-};
-
 // Creates the test table in the data source `dsn`, with Fields()'s stored values in the
 // row of key "TEST AG".
-// The values go in as parameters, so they reach the database exactly.
 void FillDatabase(const std::string& dsn) {
-  OdbcHandle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
-  SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  OdbcHandle dbc(SQL_HANDLE_DBC, env.get());
-  std::string connect = "DSN=" + dsn;
-  ASSERT_TRUE(
-      SQL_SUCCEEDED(SQLDriverConnect(dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(connect.data()),
-                                     SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)))
-      << dbc.Error();
+  OdbcFiller database("DSN=" + dsn);
+  ASSERT_EQ(database.error(), "");
   std::string create = "CREATE TABLE werte (schluessel TEXT";
   std::string insert = "INSERT INTO werte VALUES ('TEST AG'";
+  std::vector<std::optional<std::u16string>> values;
   for (size_t i = 0; i < Fields().size(); ++i) {
     create += ", c" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1) + " TEXT";
     insert += ", ?";
+    const std::optional<std::string>& stored = Fields()[i].stored;
+    values.push_back(stored ? std::optional(std::u16string(stored->begin(), stored->end()))
+                            : std::nullopt);
   }
-  create += ")";
-  insert += ")";
-  {
-    OdbcHandle stmt(SQL_HANDLE_STMT, dbc.get());
-    SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>("DROP TABLE werte")),
-                  SQL_NTS);
-  }
-  OdbcHandle stmt(SQL_HANDLE_STMT, dbc.get());
-  ASSERT_TRUE(
-      SQL_SUCCEEDED(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(create.data()), SQL_NTS)))
-      << stmt.Error();
-  std::vector<SQLLEN> lengths(Fields().size());
-  for (size_t i = 0; i < Fields().size(); ++i) {
-    const std::optional<std::string>& value = Fields()[i].stored;
-    lengths[i] = value ? static_cast<SQLLEN>(value->size()) : SQL_NULL_DATA;
-    SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                     SQL_VARCHAR, 100, 0, value ? const_cast<char*>(value->data()) : nullptr, 0,
-                     &lengths[i]);
-  }
-  ASSERT_TRUE(
-      SQL_SUCCEEDED(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(insert.data()), SQL_NTS)))
-      << stmt.Error();
-  SQLDisconnect(dbc.get());
+  database.Execute("DROP TABLE werte");
+  ASSERT_EQ(database.Execute(create + ")"), "");
+  ASSERT_EQ(database.Execute(insert + ")", values), "");
 }
 
 // An installation with the job's working directory jobs\run, the system configuration in
@@ -197,19 +116,9 @@ class BatchJobTest : public ::testing::Test {
   fs::path SysConfigPath() const { return dir_.path() / "Files" / "Pellacord.Ini"; }
 
   void WriteSysConfig(const std::string& net8) {
-    std::string text;
-    int number = 1;
-    for (const auto& [key, value] :
-         std::vector<std::pair<std::string, std::string>>{{"NET8", net8},
-                                                          {"SCHEMA", "MAIN;"},
-                                                          {"LOGIN", ""},
-                                                          {"PASS", ""},
-                                                          {"DB_SYSTEM", "TEST"}}) {
-      text += "[PELLACORD];DATENBANK;\r\n";
-      text +=
-          std::to_string(number++) + ";" + key + ";" + EncryptHexValue(value, kConfigKey) + "\r\n";
-    }
-    WriteFile(SysConfigPath(), text);
+    ::WriteSysConfig(
+        SysConfigPath(),
+        {{"NET8", net8}, {"SCHEMA", "MAIN;"}, {"LOGIN", ""}, {"PASS", ""}, {"DB_SYSTEM", "TEST"}});
   }
 
   // Runs the job with the section and replacement value given; returns what it printed.
@@ -217,17 +126,14 @@ class BatchJobTest : public ::testing::Test {
   // hand an errorlevel back everywhere, and stops there unless the run succeeded.
   ProcessResult RunJob(const std::string& section, const std::string& replParm) {
     std::string call = "\"" + ProgramPath() + "\" " + section + " out.bat Dummy " + replParm;
-    WriteFile(WorkDir() / "job.bat", "@echo off\r\n" + call +
-                                         "\r\n"
-                                         "echo ERRORLEVEL=%ERRORLEVEL%\r\n"
-                                         "if not \"%ERRORLEVEL%\"==\"0\" goto end\r\n"
-                                         "call out.bat\r\n"
-                                         "echo --- Variablen\r\n"
-                                         "set KB\r\n"
-                                         ":end\r\n");
-    std::string comSpec = Env("ComSpec");
-    if (comSpec.empty()) comSpec = "C:\\windows\\system32\\cmd.exe";
-    return RunProgram(comSpec, {"/c", "job.bat"}, WorkDir());
+    return RunBatchJob(WorkDir(), "@echo off\r\n" + call +
+                                      "\r\n"
+                                      "echo ERRORLEVEL=%ERRORLEVEL%\r\n"
+                                      "if not \"%ERRORLEVEL%\"==\"0\" goto end\r\n"
+                                      "call out.bat\r\n"
+                                      "echo --- Variablen\r\n"
+                                      "set KB\r\n"
+                                      ":end\r\n");
   }
 
   TempDir dir_;

@@ -1,0 +1,88 @@
+// ODBC texts on POSIX systems: the narrow functions, bytes as they are.
+#include "db/odbc_text.h"
+#include "platform/secure_wipe.h"
+
+namespace {
+
+SQLCHAR* Chars(std::string& text) { return reinterpret_cast<SQLCHAR*>(text.data()); }
+
+bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+}  // namespace
+
+SQLRETURN OdbcDriverConnect(SQLHDBC connection, const std::string& connectionString) {
+  std::string text = connectionString;
+  SQLCHAR out[1024];
+  SQLSMALLINT outLength = 0;
+  SQLRETURN rc =
+      SQLDriverConnect(connection, nullptr, Chars(text), static_cast<SQLSMALLINT>(text.size()), out,
+                       sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+  SecureWipe(&text);
+  SecureWipe(out, sizeof out);
+  return rc;
+}
+
+SQLRETURN OdbcConnect(SQLHDBC connection, const std::string& dataSource, const std::string& user,
+                      const std::string& password) {
+  std::string source = dataSource;
+  std::string login = user;
+  std::string secret = password;
+  SQLRETURN rc =
+      SQLConnect(connection, Chars(source), SQL_NTS, Chars(login), SQL_NTS, Chars(secret), SQL_NTS);
+  SecureWipe(&secret);
+  return rc;
+}
+
+SQLRETURN OdbcPrepare(SQLHSTMT statement, const std::string& text) {
+  std::string copy = text;
+  return SQLPrepare(statement, Chars(copy), static_cast<SQLINTEGER>(copy.size()));
+}
+
+SQLRETURN OdbcExecDirect(SQLHSTMT statement, const std::string& text) {
+  std::string copy = text;
+  return SQLExecDirect(statement, Chars(copy), static_cast<SQLINTEGER>(copy.size()));
+}
+
+bool OdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record,
+                    std::string* sqlState, SQLINTEGER* nativeError, std::string* message) {
+  SQLCHAR state[6] = {0};
+  SQLCHAR text[1024] = {0};
+  SQLSMALLINT length = 0;
+  if (!Succeeded(SQLGetDiagRec(handleType, handle, record, state, nativeError, text, sizeof text,
+                               &length))) {
+    return false;
+  }
+  *sqlState = reinterpret_cast<char*>(state);
+  *message = reinterpret_cast<char*>(text);
+  return true;
+}
+
+std::string OdbcInfoText(SQLHDBC connection, SQLUSMALLINT what) {
+  char buffer[256] = {0};
+  SQLSMALLINT length = 0;
+  if (!Succeeded(SQLGetInfo(connection, what, buffer, sizeof buffer, &length))) {
+    return std::string();
+  }
+  return buffer;
+}
+
+SQLRETURN OdbcGetText(SQLHSTMT statement, SQLUSMALLINT column, std::string* value, bool* isNull) {
+  char buffer[256] = {0};
+  SQLLEN indicator = 0;
+  SQLRETURN rc = SQLGetData(statement, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+  *isNull = indicator == SQL_NULL_DATA;
+  *value = *isNull ? "" : buffer;
+  return rc;
+}
+
+SQLRETURN OdbcTextColumn::Bind(SQLHSTMT statement, SQLUSMALLINT column) {
+  return SQLBindCol(statement, column, SQL_C_CHAR, buffer_, sizeof buffer_, &indicator_);
+}
+
+bool OdbcTextColumn::Text(std::string* text, bool* cut) const {
+  // The driver writes a terminator, so the buffer holds one byte less than its size.
+  size_t units = 0;
+  if (!BoundTextUnits(buffer_, sizeof buffer_ - 1, indicator_, &units, cut)) return false;
+  text->assign(buffer_, units);
+  return true;
+}

@@ -1,0 +1,120 @@
+// ODBC texts on Windows: the wide functions, UTF-16 converted from and to UTF-8.
+#include <string>
+
+#include "db/odbc_text.h"
+#include "platform/secure_wipe.h"
+#include "platform/utf16.h"
+
+namespace {
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC's wide text is UTF-16");
+
+bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// A UTF-8 text as the wide text ODBC takes; false when it is no UTF-8.
+bool ToWide(const std::string& text, std::u16string* wide) { return Utf8ToUtf16(text, wide); }
+
+SQLWCHAR* Units(std::u16string& text) { return reinterpret_cast<SQLWCHAR*>(text.data()); }
+
+std::string FromWide(const SQLWCHAR* text, size_t units) {
+  return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), units));
+}
+
+// A terminated wide text of at most `capacity` units.
+std::string FromTerminated(const SQLWCHAR* text, size_t capacity) {
+  size_t units = 0;
+  while (units < capacity && text[units] != 0) ++units;
+  return FromWide(text, units);
+}
+
+void Wipe(std::u16string* text) {
+  SecureWipe(text->data(), text->size() * sizeof(char16_t));
+  text->clear();
+}
+
+}  // namespace
+
+SQLRETURN OdbcDriverConnect(SQLHDBC connection, const std::string& connectionString) {
+  std::u16string text;
+  if (!ToWide(connectionString, &text)) return kOdbcTextNotConvertible;
+  SQLWCHAR out[1024];
+  SQLSMALLINT outLength = 0;
+  SQLRETURN rc =
+      SQLDriverConnectW(connection, nullptr, Units(text), static_cast<SQLSMALLINT>(text.size()),
+                        out, sizeof out / sizeof out[0], &outLength, SQL_DRIVER_NOPROMPT);
+  Wipe(&text);
+  SecureWipe(out, sizeof out);
+  return rc;
+}
+
+SQLRETURN OdbcConnect(SQLHDBC connection, const std::string& dataSource, const std::string& user,
+                      const std::string& password) {
+  std::u16string source, login, secret;
+  if (!ToWide(dataSource, &source) || !ToWide(user, &login) || !ToWide(password, &secret)) {
+    Wipe(&secret);
+    return kOdbcTextNotConvertible;
+  }
+  SQLRETURN rc = SQLConnectW(connection, Units(source), static_cast<SQLSMALLINT>(source.size()),
+                             Units(login), static_cast<SQLSMALLINT>(login.size()), Units(secret),
+                             static_cast<SQLSMALLINT>(secret.size()));
+  Wipe(&secret);
+  return rc;
+}
+
+SQLRETURN OdbcPrepare(SQLHSTMT statement, const std::string& text) {
+  std::u16string wide;
+  if (!ToWide(text, &wide)) return kOdbcTextNotConvertible;
+  return SQLPrepareW(statement, Units(wide), static_cast<SQLINTEGER>(wide.size()));
+}
+
+SQLRETURN OdbcExecDirect(SQLHSTMT statement, const std::string& text) {
+  std::u16string wide;
+  if (!ToWide(text, &wide)) return kOdbcTextNotConvertible;
+  return SQLExecDirectW(statement, Units(wide), static_cast<SQLINTEGER>(wide.size()));
+}
+
+bool OdbcDiagnostic(SQLSMALLINT handleType, SQLHANDLE handle, SQLSMALLINT record,
+                    std::string* sqlState, SQLINTEGER* nativeError, std::string* message) {
+  SQLWCHAR state[6] = {0};
+  SQLWCHAR text[1024] = {0};
+  SQLSMALLINT length = 0;
+  if (!Succeeded(SQLGetDiagRecW(handleType, handle, record, state, nativeError, text,
+                                sizeof text / sizeof text[0], &length))) {
+    return false;
+  }
+  *sqlState = FromTerminated(state, 5);
+  *message = FromTerminated(text, sizeof text / sizeof text[0]);
+  return true;
+}
+
+std::string OdbcInfoText(SQLHDBC connection, SQLUSMALLINT what) {
+  SQLWCHAR buffer[256] = {0};
+  SQLSMALLINT length = 0;
+  if (!Succeeded(SQLGetInfoW(connection, what, buffer, sizeof buffer, &length))) {
+    return std::string();
+  }
+  return FromTerminated(buffer, sizeof buffer / sizeof buffer[0]);
+}
+
+SQLRETURN OdbcGetText(SQLHSTMT statement, SQLUSMALLINT column, std::string* value, bool* isNull) {
+  SQLWCHAR buffer[256] = {0};
+  SQLLEN indicator = 0;
+  SQLRETURN rc = SQLGetData(statement, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
+  *isNull = indicator == SQL_NULL_DATA;
+  *value = *isNull ? "" : FromTerminated(buffer, sizeof buffer / sizeof buffer[0]);
+  return rc;
+}
+
+SQLRETURN OdbcTextColumn::Bind(SQLHSTMT statement, SQLUSMALLINT column) {
+  return SQLBindCol(statement, column, SQL_C_WCHAR, buffer_, sizeof buffer_, &indicator_);
+}
+
+bool OdbcTextColumn::Text(std::string* text, bool* cut) const {
+  // The driver writes a terminator of one unit.
+  size_t units = 0;
+  if (!BoundTextUnits(buffer_, sizeof buffer_ / sizeof buffer_[0] - 1, indicator_, &units, cut)) {
+    return false;
+  }
+  *text = FromWide(buffer_, units);
+  return true;
+}

@@ -1,0 +1,14 @@
+// The program's arguments as UTF-8 texts, for both programs.
+#ifndef KERBOLIN_PLATFORM_COMMAND_LINE_H_
+#define KERBOLIN_PLATFORM_COMMAND_LINE_H_
+
+#include <string>
+#include <vector>
+
+// The arguments, the program's name first. POSIX systems: `argv` as it is. Windows: the
+// wide command line, split by the C runtime's rules as `argv` was (double quotes group
+// words), so that an argument holds exactly what the calling job wrote, whatever the ANSI
+// code page; `argc` and `argv` are used only when the wide arguments cannot be had.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+#endif  // KERBOLIN_PLATFORM_COMMAND_LINE_H_

@@ -1,0 +1,36 @@
+// The arguments on Windows, from the wide command line. The C runtime's own splitting
+// (__wgetmainargs, which a wide main would get its arguments from) keeps the rules by
+// which the narrow argv was split; only the characters change.
+#include <windows.h>
+
+#include "platform/command_line.h"
+#include "platform/wide_text.h"
+
+namespace {
+
+struct StartupInfo {
+  int newMode;
+};
+
+}  // namespace
+
+extern "C" int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
+                                      int expandWildcards, StartupInfo* startup);
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  int wideCount = 0;
+  wchar_t** wideArgs = nullptr;
+  wchar_t** environment = nullptr;
+  StartupInfo startup = {0};
+  // No wildcard expansion, as for the narrow arguments.
+  if (__wgetmainargs(&wideCount, &wideArgs, &environment, 0, &startup) < 0 || wideArgs == nullptr ||
+      wideCount != argc) {
+    // The narrow arguments are in the ANSI code page, and always text of it.
+    std::vector<std::string> arguments(static_cast<size_t>(argc));
+    for (int i = 0; i < argc; ++i) DecodeFromCodePage(GetACP(), argv[i], &arguments[i]);
+    return arguments;
+  }
+  std::vector<std::string> arguments;
+  for (int i = 0; i < wideCount; ++i) arguments.push_back(WideToUtf8(wideArgs[i]));
+  return arguments;
+}

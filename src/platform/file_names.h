@@ -1,0 +1,25 @@
+// File names are UTF-8 inside the program. POSIX systems take their bytes as they are;
+// Windows reaches every file through its wide name, so that a name holds any character,
+// whatever the ANSI code page.
+#ifndef KERBOLIN_PLATFORM_FILE_NAMES_H_
+#define KERBOLIN_PLATFORM_FILE_NAMES_H_
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+// The path of the file named `name`. On Windows a name that is no UTF-8 (see utf16.h)
+// gives the empty path, which names no file.
+std::filesystem::path PathFromUtf8(const std::string& name);
+
+// The UTF-8 name of `path`.
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+// Opens the file named `name` as std::fopen does with `mode` ("rb", "wb", ...); nullptr
+// when it cannot be opened.
+std::FILE* OpenFile(const std::string& name, const char* mode);
+
+// The whole content of the file named `name`; the empty text when it cannot be read.
+std::string ReadWholeFile(const std::string& name);
+
+#endif  // KERBOLIN_PLATFORM_FILE_NAMES_H_

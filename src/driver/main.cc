@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -22,6 +21,7 @@
 #include "platform/code_page.h"
 #include "platform/command_line.h"
 #include "platform/console_text.h"
+#include "platform/file_names.h"
 #include "platform/paths.h"
 #include "platform/secure_wipe.h"
 #include "platform/std_streams.h"
@@ -44,11 +44,10 @@ void TraceDatabaseText() {
   }
 }
 
-// Whether the system configuration file can be opened for reading as a file.
+// Whether the system configuration file can be opened for reading as a regular file: a
+// directory, a FIFO, a device or a socket counts as missing.
 bool SysConfigReadable() {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(kSysConfigPath, ignored)) return false;
-  std::FILE* file = std::fopen(kSysConfigPath, "rb");
+  std::FILE* file = OpenRegularFile(kSysConfigPath);
   if (file == nullptr) return false;
   std::fclose(file);
   return true;

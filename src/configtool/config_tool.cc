@@ -68,25 +68,18 @@ int UsageError(const std::string& text) {
 
 enum class ReadResult { kRead, kMissing, kUnreadable };
 
-ReadResult ReadWholeFile(const std::string& path, std::string* content) {
+// Reads the configuration file; a directory, a FIFO, a device or a socket is not read.
+ReadResult ReadConfigFile(const std::string& path, std::string* content) {
   content->clear();
   std::error_code error;
   const auto status = std::filesystem::status(PathFromUtf8(path), error);
   if (status.type() == std::filesystem::file_type::not_found) return ReadResult::kMissing;
-  if (std::filesystem::is_directory(status)) return ReadResult::kUnreadable;
-  std::FILE* file = OpenFile(path, "rb");
-  if (file == nullptr) return ReadResult::kUnreadable;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content->append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return failed ? ReadResult::kUnreadable : ReadResult::kRead;
+  return ReadRegularFile(path, content) ? ReadResult::kRead : ReadResult::kUnreadable;
 }
 
 // Reads the file a command works on; reports a failure and gives false.
 bool ReadExistingFile(const std::string& path, std::string* content) {
-  if (ReadWholeFile(path, content) == ReadResult::kRead) return true;
+  if (ReadConfigFile(path, content) == ReadResult::kRead) return true;
   Complain("Datei " + path + " existiert nicht oder kann nicht gelesen werden");
   return false;
 }
@@ -158,7 +151,7 @@ int CommandSet(const Arguments& args) {
   const std::string& path = args.positional[0];
   const std::string& key = args.positional[1];
   std::string content;
-  const ReadResult read = ReadWholeFile(path, &content);
+  const ReadResult read = ReadConfigFile(path, &content);
   if (read == ReadResult::kUnreadable) {
     Complain("Datei " + path + " kann nicht gelesen werden");
     return kConfigNoFile;

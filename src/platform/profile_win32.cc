@@ -118,7 +118,9 @@ std::string ProfileFileText(std::string_view bytes) {
 
 std::unique_ptr<ProfileSection> OpenProfileSection(const std::string& fileName,
                                                    const std::string& section) {
-  const std::string bytes = ReadWholeFile(fileName);
+  std::string bytes;
+  // What is no regular file reads as a missing one; the API is not let near it.
+  if (!ReadRegularFile(fileName, &bytes)) return OpenTextProfileSection("", section);
   const ProfileEncoding encoding = ProfileEncodingOf(bytes);
   if (encoding == ProfileEncoding::kUtf8) {
     return OpenTextProfileSection(ProfileFileText(bytes), section);

@@ -1,5 +1,20 @@
-// Reading a whole file by its name, the same everywhere.
+// Following links and reading a whole file by its name, the same everywhere.
 #include "platform/file_names.h"
+
+bool FollowLinks(const std::string& name, std::string* target) {
+  std::filesystem::path path = PathFromUtf8(name);
+  for (int depth = 0; depth <= 40; ++depth) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+      *target = Utf8FromPath(path);
+      return true;
+    }
+    const std::filesystem::path link = std::filesystem::read_symlink(path, error);
+    if (error) return false;
+    path = link.is_absolute() ? link : path.parent_path() / link;
+  }
+  return false;
+}
 
 bool ReadRegularFile(const std::string& name, std::string* bytes) {
   bytes->clear();

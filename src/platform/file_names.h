@@ -19,6 +19,11 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 // when it cannot be opened.
 std::FILE* OpenFile(const std::string& name, const char* mode);
 
+// The name of the file that `name` stands for: symbolic links followed, each relative to
+// the folder it lies in; `name` itself when it is no link. Gives false when the links go
+// round in a circle or more than 40 deep.
+bool FollowLinks(const std::string& name, std::string* target);
+
 // Opens the regular file named `name` (or the one a symbolic link names) for reading, in
 // binary mode; nullptr when it cannot be opened or is no regular file. A directory, a FIFO,
 // a device or a socket is never opened for reading: the run must neither wait for a writer

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     std::printf("ERROR: PELLACORD.INI existiert nicht");
     return kExitNoSysConfig;
   }
+  KeepSecretsOutOfDumps();
   // One scan of the file answers all five lookups, each with the first record that fits it.
   std::array<std::string, std::size(kSettingKeys)> settings;
   GetSysIniValues("", kSettingKeys, 0, kSysConfigPath, settings);
@@ -139,8 +140,13 @@ int main(int argc, char** argv) {
       PrintText(stdout, "schema   : %s\n", runState.schema.c_str());
     }
     TraceDatabaseText();
+    SecureWipe(&runState.login);
+    SecureWipe(&runState.pass);
     std::exit(kExitNoSession);
   }
+  // The session is open; nothing needs the login any more.
+  SecureWipe(&runState.login);
+  SecureWipe(&runState.pass);
 
   if (int result = GetIniValues(runState.sectionName)) {
     StopWatchdog();

@@ -379,16 +379,19 @@ class OdbcConnection : public DbConnection {
   OdbcTextColumn columns_[kMaxFields];
 };
 
-// Quotes a connection string value in braces when it holds a character that would end or
-// confuse it.
-std::string ConnectionStringValue(const std::string& value) {
-  if (value.find_first_of(";{}= ") == std::string::npos) return value;
-  std::string quoted = "{";
-  for (char c : value) {
-    quoted += c;
-    if (c == '}') quoted += '}';
+// Appends `value` to a connection string, quoted in braces when it holds a character that
+// would end or confuse it. Nothing is copied elsewhere: the value may be a password.
+void AppendConnectionStringValue(std::string* text, const std::string& value) {
+  if (value.find_first_of(";{}= ") == std::string::npos) {
+    *text += value;
+    return;
   }
-  return quoted + "}";
+  *text += '{';
+  for (char c : value) {
+    *text += c;
+    if (c == '}') *text += '}';
+  }
+  *text += '}';
 }
 
 }  // namespace
@@ -403,10 +406,21 @@ int32_t OdbcStatus(std::string_view sqlState, int32_t nativeError) {
 
 std::string OdbcConnectionString(const std::string& connectionString, const std::string& user,
                                  const std::string& password) {
-  std::string text = connectionString;
+  std::string text;
+  // Room for everything at once: a growing text would leave copies of the password behind.
+  text.reserve(connectionString.size() + 2 * (user.size() + password.size()) + 16);
+  text = connectionString;
   if (!text.empty() && text.back() != ';') text += ';';
-  if (!user.empty()) text += "UID=" + ConnectionStringValue(user) + ";";
-  if (!password.empty()) text += "PWD=" + ConnectionStringValue(password) + ";";
+  if (!user.empty()) {
+    text += "UID=";
+    AppendConnectionStringValue(&text, user);
+    text += ';';
+  }
+  if (!password.empty()) {
+    text += "PWD=";
+    AppendConnectionStringValue(&text, password);
+    text += ';';
+  }
   return text;
 }
 

@@ -17,6 +17,7 @@
 #include "output/field_format.h"
 #include "platform/command_line.h"
 #include "platform/console_text.h"
+#include "platform/secure_wipe.h"
 #include "platform/std_streams.h"
 #include "querydef/query_definition.h"
 
@@ -74,8 +75,13 @@ int main(int argc, char** argv) {
       PrintText(stdout, "schema   : %s\n", runState.schema.c_str());
     }
     TraceDatabaseText();
+    SecureWipe(&runState.login);
+    SecureWipe(&runState.pass);
     std::exit(kExitNoSession);
   }
+  // The session is open; nothing needs the login any more.
+  SecureWipe(&runState.login);
+  SecureWipe(&runState.pass);
 
   if (int result = GetIniValues(runState.sectionName)) {
     StopWatchdog();

@@ -67,6 +67,7 @@ int LoadConnectionSettings() {
   runState.pass.clear();
 
   if (!SysConfigReadable()) return kExitNoSysConfig;
+  KeepSecretsOutOfDumps();
   // One scan of the file answers all five lookups, each with the first record that fits it.
   std::array<std::string, std::size(kSettingKeys)> settings;
   GetSysIniValues("", kSettingKeys, 0, kSysConfigPath, settings);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "db/odbc_driver_manager.h"
 #include "db/odbc_session.h"
@@ -193,8 +194,10 @@ class OdbcConnection : public DbConnection {
 
   int32_t OpenQuery() override {
     if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
-    SQLRETURN rc =
-        DirectExecution() ? OdbcExecDirect(statement_.get(), query_) : SQLExecute(statement_.get());
+    SQLRETURN rc = WhileRunning(statement_.get(), [this] {
+      return DirectExecution() ? OdbcExecDirect(statement_.get(), query_)
+                               : SQLExecute(statement_.get());
+    });
     // Many drivers send the statement to the server only here, so this is where a wrong
     // statement shows; the describe reports it again.
     if (!Succeeded(rc) && rc != SQL_NO_DATA) return openStatus_ = Failure(statement_, rc);
@@ -223,7 +226,7 @@ class OdbcConnection : public DbConnection {
       SQLRETURN rc = columns_[i].Bind(statement_.get(), static_cast<SQLUSMALLINT>(i + 1));
       if (!Succeeded(rc)) return Failure(statement_);
     }
-    SQLRETURN rc = SQLFetch(statement_.get());
+    SQLRETURN rc = WhileRunning(statement_.get(), [this] { return SQLFetch(statement_.get()); });
     if (rc == SQL_NO_DATA) return kSqlNoRow;
     if (!Succeeded(rc)) return Failure(statement_);
     int32_t status = kSqlOk;
@@ -239,6 +242,39 @@ class OdbcConnection : public DbConnection {
     return status;
   }
 
+  // Most drivers describe a prepared statement: PostgreSQL's through the server's own
+  // describe of a server-side prepare, MariaDB's and SQLite's from their prepare. One that
+  // cannot says so by failing, and the statement is then executed (on the read-only
+  // session) to learn its select list.
+  int32_t DescribeColumns(std::vector<ColumnDescription>* columns, bool* executed) override {
+    if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
+    *executed = false;
+    SQLSMALLINT count = 0;
+    if (!Succeeded(SQLNumResultCols(statement_.get(), &count))) {
+      if (int32_t status = OpenQuery()) return status;
+      *executed = true;
+      if (!Succeeded(SQLNumResultCols(statement_.get(), &count))) return Failure(statement_);
+    }
+    for (SQLSMALLINT i = 1; i <= count; ++i) {
+      ColumnDescription column;
+      SQLULEN size = 0;
+      if (!Succeeded(OdbcDescribeColumn(statement_.get(), static_cast<SQLUSMALLINT>(i),
+                                        &column.name, &column.type, &size))) {
+        return Failure(statement_);
+      }
+      if (size > 0 && size < 1000000) column.type += "(" + std::to_string(size) + ")";
+      columns->push_back(column);
+    }
+    return kSqlOk;
+  }
+
+  // SQLCancel is the one ODBC call meant for another thread while a call on the statement
+  // waits; the mutex keeps the handle from being freed under it.
+  void CancelRunningStatement() override {
+    std::lock_guard<std::mutex> lock(runningMutex_);
+    if (running_ != SQL_NULL_HANDLE) SQLCancel(running_);
+  }
+
   int32_t CloseQuery() override {
     if (statement_.get() == SQL_NULL_HANDLE) return kSqlOk;
     SQLRETURN rc = SQLCloseCursor(statement_.get());
@@ -248,6 +284,21 @@ class OdbcConnection : public DbConnection {
   }
 
  private:
+  // Runs `call`, a driver call that may wait for the server, with `handle` as the statement
+  // that CancelRunningStatement stops meanwhile.
+  template <typename Call>
+  SQLRETURN WhileRunning(SQLHANDLE handle, Call call) {
+    SetRunning(handle);
+    const SQLRETURN rc = call();
+    SetRunning(SQL_NULL_HANDLE);
+    return rc;
+  }
+
+  void SetRunning(SQLHANDLE handle) {
+    std::lock_guard<std::mutex> lock(runningMutex_);
+    running_ = handle;
+  }
+
   // The status and text of a failed call; `rc` is what the call returned.
   int32_t Failure(const OdbcHandle& handle, SQLRETURN rc = SQL_ERROR) {
     if (rc == kOdbcTextNotConvertible) {
@@ -397,13 +448,14 @@ class OdbcConnection : public DbConnection {
       return Failure(connection_);
     }
     if (DirectExecution()) {
-      SQLRETURN rc = OdbcExecDirect(handle.get(), statement);
+      SQLRETURN rc =
+          WhileRunning(handle.get(), [&] { return OdbcExecDirect(handle.get(), statement); });
       return Succeeded(rc) || rc == SQL_NO_DATA ? kSqlOk : Failure(handle, rc);
     }
     SQLRETURN rc = OdbcPrepare(handle.get(), statement);
     // The execute runs even after a failed prepare and reports its own outcome.
     int32_t prepareStatus = Succeeded(rc) ? kSqlOk : Failure(handle, rc);
-    rc = SQLExecute(handle.get());
+    rc = WhileRunning(handle.get(), [&handle] { return SQLExecute(handle.get()); });
     if (Succeeded(rc) || rc == SQL_NO_DATA) return kSqlOk;
     std::string executeText;
     int32_t status = OdbcError(handle, &executeText);
@@ -428,10 +480,10 @@ class OdbcConnection : public DbConnection {
     if (!Succeeded(handle.Allocate(SQL_HANDLE_STMT, connection_.get()))) {
       return Failure(connection_);
     }
-    if (SQLRETURN rc = OdbcExecDirect(handle.get(), statement); !Succeeded(rc)) {
-      return Failure(handle, rc);
-    }
-    SQLRETURN rc = SQLFetch(handle.get());
+    SQLRETURN rc =
+        WhileRunning(handle.get(), [&] { return OdbcExecDirect(handle.get(), statement); });
+    if (!Succeeded(rc)) return Failure(handle, rc);
+    rc = WhileRunning(handle.get(), [&handle] { return SQLFetch(handle.get()); });
     if (rc == SQL_NO_DATA) {
       *firstIsNull = true;
       return kSqlOk;
@@ -450,6 +502,8 @@ class OdbcConnection : public DbConnection {
   OdbcHandle environment_;
   OdbcHandle connection_;
   OdbcHandle statement_;
+  std::mutex runningMutex_;
+  SQLHANDLE running_ = SQL_NULL_HANDLE;  // the statement a call waits on, for a cancel
   bool connected_ = false;
   std::string dbmsName_;
   bool isPostgres_ = false;
@@ -467,16 +521,19 @@ class OdbcConnection : public DbConnection {
   OdbcTextColumn columns_[kMaxFields];
 };
 
-// Quotes a connection string value in braces when it holds a character that would end or
-// confuse it.
-std::string ConnectionStringValue(const std::string& value) {
-  if (value.find_first_of(";{}= ") == std::string::npos) return value;
-  std::string quoted = "{";
-  for (char c : value) {
-    quoted += c;
-    if (c == '}') quoted += '}';
+// Appends `value` to a connection string, quoted in braces when it holds a character that
+// would end or confuse it. Nothing is copied elsewhere: the value may be a password.
+void AppendConnectionStringValue(std::string* text, const std::string& value) {
+  if (value.find_first_of(";{}= ") == std::string::npos) {
+    *text += value;
+    return;
   }
-  return quoted + "}";
+  *text += '{';
+  for (char c : value) {
+    *text += c;
+    if (c == '}') *text += '}';
+  }
+  *text += '}';
 }
 
 }  // namespace
@@ -491,10 +548,21 @@ int32_t OdbcStatus(std::string_view sqlState, int32_t nativeError) {
 
 std::string OdbcConnectionString(const std::string& connectionString, const std::string& user,
                                  const std::string& password) {
-  std::string text = connectionString;
+  std::string text;
+  // Room for everything at once: a growing text would leave copies of the password behind.
+  text.reserve(connectionString.size() + 2 * (user.size() + password.size()) + 16);
+  text = connectionString;
   if (!text.empty() && text.back() != ';') text += ';';
-  if (!user.empty()) text += "UID=" + ConnectionStringValue(user) + ";";
-  if (!password.empty()) text += "PWD=" + ConnectionStringValue(password) + ";";
+  if (!user.empty()) {
+    text += "UID=";
+    AppendConnectionStringValue(&text, user);
+    text += ';';
+  }
+  if (!password.empty()) {
+    text += "PWD=";
+    AppendConnectionStringValue(&text, password);
+    text += ';';
+  }
   return text;
 }
 

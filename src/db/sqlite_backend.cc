@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "db/sqlca.h"
@@ -28,6 +29,17 @@ class SqliteConnection : public DbConnection {
  public:
   SqliteConnection(DatabaseHandle db, std::string path)
       : db_(std::move(db)), path_(std::move(path)) {}
+
+  // SQLite calls the handler every few thousand steps of a statement; a non-zero answer
+  // ends the statement with SQLITE_INTERRUPT.
+  void SetStatementDeadline(std::chrono::steady_clock::time_point deadline) override {
+    deadline_ = deadline;
+    sqlite3_progress_handler(db_.get(), kProgressSteps, &SqliteConnection::PastDeadline, this);
+  }
+
+  // sqlite3_interrupt may be called from any thread while the session is open, and it is
+  // open until the process ends.
+  void CancelRunningStatement() override { sqlite3_interrupt(db_.get()); }
 
   int32_t ExecuteSchemaStatement(const std::string& statement) override {
     std::string schema;
@@ -101,12 +113,32 @@ class SqliteConnection : public DbConnection {
     return status;
   }
 
+  int32_t DescribeColumns(std::vector<ColumnDescription>* columns, bool* executed) override {
+    if (statement_ == nullptr) return NoStatement();
+    *executed = false;
+    const int count = sqlite3_column_count(statement_.get());
+    for (int i = 0; i < count; ++i) {
+      const char* name = sqlite3_column_name(statement_.get(), i);
+      // A column of a table has the type it was declared with; an expression has none.
+      const char* type = sqlite3_column_decltype(statement_.get(), i);
+      columns->push_back({name ? name : "", type ? type : ""});
+    }
+    return kSqlOk;
+  }
+
   int32_t CloseQuery() override {
     statement_.reset();
     return kSqlOk;
   }
 
  private:
+  static constexpr int kProgressSteps = 1000;
+
+  static int PastDeadline(void* connection) {
+    return std::chrono::steady_clock::now() >=
+           static_cast<SqliteConnection*>(connection)->deadline_;
+  }
+
   int32_t SqliteFailure(int rc) { return Fail(SqliteStatus(rc), sqlite3_errmsg(db_.get())); }
 
   // A step on a statement that failed to prepare reports that failure again, so the job
@@ -118,6 +150,7 @@ class SqliteConnection : public DbConnection {
 
   DatabaseHandle db_;
   std::string path_;
+  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
   StatementHandle statement_;
   int32_t prepareStatus_ = kSqlOk;
 };

@@ -85,6 +85,7 @@ mariadb --no-defaults --socket="$work/mariadb/mariadb.sock" -u root -e "
   CREATE DATABASE BENCH CHARACTER SET utf8mb4;
   GRANT ALL ON BENCH.* TO 'kerbolin'@'127.0.0.1';
   USE BENCH;
+  SET SESSION max_recursive_iterations = 100000;
   CREATE TABLE customers (id INTEGER PRIMARY KEY, name VARCHAR(40), city VARCHAR(40));
   CREATE INDEX customers_name ON customers (name);
   INSERT INTO customers (id, name, city)
@@ -216,7 +217,7 @@ CountMessages() {  # LABEL PORT
   counts=$(awk -v port="htons($2)" '
     { sub(/^[0-9]+ +/, "") }
     /^connect\(/ {
-      if (index($0, "sin_port=" port ")")) { f = substr($0, 9); sub(/,.*/, "", f); fd[f] = 1 }
+      if (index($0, "sin_port=" port)) { f = substr($0, 9); sub(/,.*/, "", f); fd[f] = 1 }
       next
     }
     /^close\(/ { f = substr($0, 7); sub(/\).*/, "", f); delete fd[f]; next }

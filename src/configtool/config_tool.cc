@@ -178,6 +178,7 @@ int CommandSet(const Arguments& args) {
   std::string storedValue;
   if (!ToStored("Der Schluessel", key, &storedKey) || !ToStored("Der Wert", value, &storedValue)) {
     SecureWipe(&value);
+    SecureWipe(&storedValue);
     return kConfigNotStorable;
   }
   SetOutcome outcome =

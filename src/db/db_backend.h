@@ -5,6 +5,7 @@
 #define KERBOLIN_DB_DB_BACKEND_H_
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,15 @@ class DbConnection {
   DbConnection() = default;
   DbConnection(const DbConnection&) = delete;
   DbConnection& operator=(const DbConnection&) = delete;
+
+  // Ends every statement still running at `deadline`, which then fails, where the backend
+  // can; the others do nothing.
+  virtual void SetStatementDeadline(std::chrono::steady_clock::time_point /*deadline*/) {}
+
+  // Asks the database to stop the statement now running; the call waiting for it then
+  // fails. Safe to call from another thread while the session's own thread waits in a
+  // call; does nothing when no statement runs.
+  virtual void CancelRunningStatement() {}
 
   // Prepares `statement` as a named dynamic statement and executes it without input
   // values. The status is the execute's, also when the prepare failed.

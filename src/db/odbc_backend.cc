@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "db/odbc_driver_manager.h"
 #include "db/odbc_text.h"
@@ -174,7 +175,7 @@ class OdbcConnection : public DbConnection {
 
   int32_t OpenQuery() override {
     if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
-    SQLRETURN rc = SQLExecute(statement_.get());
+    SQLRETURN rc = WhileRunning(statement_.get(), [this] { return SQLExecute(statement_.get()); });
     // Many drivers send the statement to the server only here, so this is where a wrong
     // statement shows; the describe reports it again.
     if (!Succeeded(rc) && rc != SQL_NO_DATA) return openStatus_ = Failure(statement_);
@@ -203,7 +204,7 @@ class OdbcConnection : public DbConnection {
       SQLRETURN rc = columns_[i].Bind(statement_.get(), static_cast<SQLUSMALLINT>(i + 1));
       if (!Succeeded(rc)) return Failure(statement_);
     }
-    SQLRETURN rc = SQLFetch(statement_.get());
+    SQLRETURN rc = WhileRunning(statement_.get(), [this] { return SQLFetch(statement_.get()); });
     if (rc == SQL_NO_DATA) return kSqlNoRow;
     if (!Succeeded(rc)) return Failure(statement_);
     int32_t status = kSqlOk;
@@ -219,6 +220,13 @@ class OdbcConnection : public DbConnection {
     return status;
   }
 
+  // SQLCancel is the one ODBC call meant for another thread while a call on the statement
+  // waits; the mutex keeps the handle from being freed under it.
+  void CancelRunningStatement() override {
+    std::lock_guard<std::mutex> lock(runningMutex_);
+    if (running_ != SQL_NULL_HANDLE) SQLCancel(running_);
+  }
+
   int32_t CloseQuery() override {
     if (statement_.get() == SQL_NULL_HANDLE) return kSqlOk;
     SQLRETURN rc = SQLCloseCursor(statement_.get());
@@ -228,6 +236,21 @@ class OdbcConnection : public DbConnection {
   }
 
  private:
+  // Runs `call`, a driver call that may wait for the server, with `handle` as the statement
+  // that CancelRunningStatement stops meanwhile.
+  template <typename Call>
+  SQLRETURN WhileRunning(SQLHANDLE handle, Call call) {
+    SetRunning(handle);
+    const SQLRETURN rc = call();
+    SetRunning(SQL_NULL_HANDLE);
+    return rc;
+  }
+
+  void SetRunning(SQLHANDLE handle) {
+    std::lock_guard<std::mutex> lock(runningMutex_);
+    running_ = handle;
+  }
+
   // The status and text of a failed call; `rc` is what the call returned.
   int32_t Failure(const OdbcHandle& handle, SQLRETURN rc = SQL_ERROR) {
     if (rc == kOdbcTextNotConvertible) {
@@ -289,7 +312,7 @@ class OdbcConnection : public DbConnection {
     SQLRETURN rc = OdbcPrepare(handle.get(), statement);
     // The execute runs even after a failed prepare and reports its own outcome.
     int32_t prepareStatus = Succeeded(rc) ? kSqlOk : Failure(handle, rc);
-    rc = SQLExecute(handle.get());
+    rc = WhileRunning(handle.get(), [&handle] { return SQLExecute(handle.get()); });
     if (Succeeded(rc) || rc == SQL_NO_DATA) return kSqlOk;
     std::string executeText;
     int32_t status = OdbcError(handle, &executeText);
@@ -321,6 +344,8 @@ class OdbcConnection : public DbConnection {
   OdbcHandle environment_;
   OdbcHandle connection_;
   OdbcHandle statement_;
+  std::mutex runningMutex_;
+  SQLHANDLE running_ = SQL_NULL_HANDLE;  // the statement a call waits on, for a cancel
   bool connected_ = false;
   std::string dbmsName_;
   int32_t prepareStatus_ = kSqlOk;

@@ -10,10 +10,14 @@
 #include <string_view>
 
 #include "db/db_backend.h"
+#include "db/sqlhlp.h"
 
 // How long a connect may wait for the server, and a statement for its answer.
 inline constexpr unsigned kOdbcLoginTimeoutSeconds = 30;
 inline constexpr unsigned kOdbcQueryTimeoutSeconds = 300;
+static_assert(kOdbcLoginTimeoutSeconds + 2 * kOdbcQueryTimeoutSeconds <= kDatabaseTimeoutsSeconds,
+              "the connect, the schema statement and the query must end within the time the "
+              "watchdog leaves the drivers");
 
 // Status of a failed ODBC call: the negated native error number when the driver gives one
 // above 1 (Oracle's drivers give the ORA number), otherwise the status this tool assigns to

@@ -93,6 +93,7 @@ KERBOLIN_ODBC_FORWARD(SQLGetData,
                        SQLLEN size, SQLLEN* lengthOrIndicator),
                       (handle, column, type, value, size, lengthOrIndicator))
 KERBOLIN_ODBC_FORWARD(SQLCloseCursor, (SQLHSTMT handle), (handle))
+KERBOLIN_ODBC_FORWARD(SQLCancel, (SQLHSTMT handle), (handle))
 KERBOLIN_ODBC_FORWARD(SQLGetDiagRec,
                       (SQLSMALLINT type, SQLHANDLE handle, SQLSMALLINT record, SQLCHAR* state,
                        SQLINTEGER* native, SQLCHAR* message, SQLSMALLINT size, SQLSMALLINT* length),

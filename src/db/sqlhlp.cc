@@ -1,6 +1,7 @@
 // The database session: connect, then make the configured schema current.
 #include "db/sqlhlp.h"
 
+#include <atomic>
 #include <memory>
 
 #include "db/db_backend.h"
@@ -10,11 +11,16 @@
 namespace {
 
 std::unique_ptr<DbConnection> session;
+// The open session as another thread may see it: set once the session is complete.
+std::atomic<DbConnection*> cancelTarget{nullptr};
+std::chrono::steady_clock::time_point statementDeadline =
+    std::chrono::steady_clock::time_point::max();
 
 }  // namespace
 
 int32_t dbConnect(const std::string& login, const std::string& pass, const std::string& net8,
                   const std::string& schema) {
+  cancelTarget.store(nullptr);
   std::string connectText = login + "/" + pass + "@" + net8;
   ConnectTarget target = SplitConnectText(connectText);
   SecureWipe(&connectText);
@@ -25,8 +31,18 @@ int32_t dbConnect(const std::string& login, const std::string& pass, const std::
     session.reset();
     return SetSqlca(status, errorText);
   }
+  session->SetStatementDeadline(statementDeadline);
+  cancelTarget.store(session.get());
   status = session->ExecuteSchemaStatement(kSchemaStatement + schema);
   return SetSqlca(status, session->errorText());
 }
 
 DbConnection* CurrentConnection() { return session.get(); }
+
+void SetStatementDeadline(std::chrono::steady_clock::time_point deadline) {
+  statementDeadline = deadline;
+}
+
+void CancelRunningStatement() {
+  if (DbConnection* connection = cancelTarget.load()) connection->CancelRunningStatement();
+}

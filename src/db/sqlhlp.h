@@ -2,6 +2,7 @@
 #ifndef KERBOLIN_DB_SQLHLP_H_
 #define KERBOLIN_DB_SQLHLP_H_
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -19,5 +20,21 @@ int32_t dbConnect(const std::string& login, const std::string& pass, const std::
 
 // The session dbConnect opened, or nullptr.
 DbConnection* CurrentConnection();
+
+// The longest time the database's own timeouts let the work of a run take: every backend
+// keeps its connect and statement timeouts, for the connect, the schema statement and the
+// query together, within it.
+inline constexpr unsigned kDatabaseTimeoutsSeconds = 630;
+
+// The time by which the session's statements must be done, for the sessions dbConnect opens
+// after the call. A backend that can end its own statements then (SQLite) does, and they
+// fail; the others rely on the caller's watchdog.
+void SetStatementDeadline(std::chrono::steady_clock::time_point deadline);
+
+// Asks the database to stop the statement the session is running. Meant for another thread
+// while the run waits for the database; does nothing when no session is open or no statement
+// runs. It may itself wait for the server, so a caller that must not hang gives it a thread
+// of its own.
+void CancelRunningStatement();
 
 #endif  // KERBOLIN_DB_SQLHLP_H_

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "db/sqlca.h"
@@ -28,6 +29,17 @@ class SqliteConnection : public DbConnection {
  public:
   SqliteConnection(DatabaseHandle db, std::string path)
       : db_(std::move(db)), path_(std::move(path)) {}
+
+  // SQLite calls the handler every few thousand steps of a statement; a non-zero answer
+  // ends the statement with SQLITE_INTERRUPT.
+  void SetStatementDeadline(std::chrono::steady_clock::time_point deadline) override {
+    deadline_ = deadline;
+    sqlite3_progress_handler(db_.get(), kProgressSteps, &SqliteConnection::PastDeadline, this);
+  }
+
+  // sqlite3_interrupt may be called from any thread while the session is open, and it is
+  // open until the process ends.
+  void CancelRunningStatement() override { sqlite3_interrupt(db_.get()); }
 
   int32_t ExecuteSchemaStatement(const std::string& statement) override {
     std::string schema;
@@ -107,6 +119,13 @@ class SqliteConnection : public DbConnection {
   }
 
  private:
+  static constexpr int kProgressSteps = 1000;
+
+  static int PastDeadline(void* connection) {
+    return std::chrono::steady_clock::now() >=
+           static_cast<SqliteConnection*>(connection)->deadline_;
+  }
+
   int32_t SqliteFailure(int rc) { return Fail(SqliteStatus(rc), sqlite3_errmsg(db_.get())); }
 
   // A step on a statement that failed to prepare reports that failure again, so the job
@@ -118,6 +137,7 @@ class SqliteConnection : public DbConnection {
 
   DatabaseHandle db_;
   std::string path_;
+  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
   StatementHandle statement_;
   int32_t prepareStatus_ = kSqlOk;
 };

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "db/db_backend.h"
 #include "db/kerbolin_sql.h"
@@ -55,6 +57,32 @@ TEST_F(SqliteLayerTest, SchemaStatementKnowsMainAndTheFileName) {
   for (const char* schema : {"", "LAGER ", "OTHER", "\"MAIN\""}) {
     EXPECT_EQ(Connect(schema), kSqlUnknownSchema) << schema;
   }
+}
+
+// A statement still running at the deadline ends, and so does one another thread cancels.
+TEST_F(SqliteLayerTest, StatementEndsAtTheDeadlineAndWhenCancelled) {
+  using Clock = std::chrono::steady_clock;
+  const std::string endless =
+      "WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) SELECT count(*) FROM r";
+  SetStatementDeadline(Clock::now() + std::chrono::milliseconds(300));
+  ASSERT_EQ(Connect("MAIN"), 0);
+  SetStatementDeadline(Clock::time_point::max());
+  Clock::time_point start = Clock::now();
+  EXPECT_EQ(Query(endless), SqliteStatus(SQLITE_INTERRUPT));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+
+  ASSERT_EQ(Connect("MAIN"), 0);
+  std::thread canceller([]() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    CancelRunningStatement();
+  });
+  start = Clock::now();
+  EXPECT_EQ(Query(endless), SqliteStatus(SQLITE_INTERRUPT));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+  canceller.join();
+  // A cancel with nothing running changes nothing.
+  CancelRunningStatement();
+  EXPECT_EQ(Query("SELECT a FROM t"), 0);
 }
 
 TEST_F(SqliteLayerTest, MissingFileIsAFailedConnectAndCreatesNothing) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -22,6 +21,7 @@
 #include "platform/code_page.h"
 #include "platform/command_line.h"
 #include "platform/console_text.h"
+#include "platform/file_names.h"
 #include "platform/paths.h"
 #include "platform/secure_wipe.h"
 #include "platform/std_streams.h"
@@ -32,6 +32,8 @@
 #ifndef KERBOLIN_DATABASE_DEADLINE_SECONDS
 #define KERBOLIN_DATABASE_DEADLINE_SECONDS kDatabaseDeadlineSeconds
 #endif
+static_assert(kDatabaseDeadlineSeconds > kDatabaseTimeoutsSeconds,
+              "the drivers' own timeouts must end a run before the watchdog does");
 
 namespace {
 
@@ -42,11 +44,10 @@ void TraceDatabaseText() {
   }
 }
 
-// Whether the system configuration file can be opened for reading as a file.
+// Whether the system configuration file can be opened for reading as a regular file: a
+// directory, a FIFO, a device or a socket counts as missing.
 bool SysConfigReadable() {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(kSysConfigPath, ignored)) return false;
-  std::FILE* file = std::fopen(kSysConfigPath, "rb");
+  std::FILE* file = OpenRegularFile(kSysConfigPath);
   if (file == nullptr) return false;
   std::fclose(file);
   return true;
@@ -122,9 +123,13 @@ int main(int argc, char** argv) {
   runState.dbSystem = settings[4];
   for (std::string& setting : settings) SecureWipe(&setting);
 
-  StartWatchdog(KERBOLIN_DATABASE_DEADLINE_SECONDS);
+  // The watchdog cancels the statement the session runs before it ends the run; the session
+  // ends its own statements at the same deadline where it can.
+  StartWatchdog(KERBOLIN_DATABASE_DEADLINE_SECONDS, CancelRunningStatement);
+  SetStatementDeadline(WatchdogDeadline());
   int32_t status = dbConnect(runState.login, runState.pass, runState.net8, runState.schema);
   if (status != kSqlOk) {
+    StopWatchdog();
     std::printf("dbConnect fehlgeschlagen \n");
     std::printf("dbConnect_Status: %d\n", status);
     if (runState.debugMode) {
@@ -137,17 +142,22 @@ int main(int argc, char** argv) {
     std::exit(kExitNoSession);
   }
 
-  if (int result = GetIniValues(runState.sectionName)) return result;
+  if (int result = GetIniValues(runState.sectionName)) {
+    StopWatchdog();
+    return result;
+  }
 
   runState.sqlWork = runState.sqlText;
   status = CursorOpen(runState.sqlWork);
   if (status != kSqlOk) {
+    StopWatchdog();
     std::printf("Fehler beim CursorOpen. RC =  %d\n", status);
     TraceDatabaseText();
     return status;
   }
   status = SQL_Fetch_XTab(runState.rowData);
   if (status != kSqlOk && status != kSqlNoRow) {
+    StopWatchdog();
     std::printf("Fehler beim SQL_Fetch_XTab Befehl, RC= %d\n", status);
     TraceDatabaseText();
     return status;

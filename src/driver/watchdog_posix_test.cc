@@ -47,7 +47,7 @@ ChildEnd InChild(void (*body)()) {
 
 TEST(WatchdogTest, EndsARunThatWaitsTooLong) {
   ChildEnd end = InChild([]() {
-    StartWatchdog(1);
+    StartWatchdog(1, nullptr);
     std::this_thread::sleep_for(std::chrono::seconds(30));
   });
   EXPECT_EQ(end.exitStatus, -1013 & 0xFF);
@@ -59,7 +59,7 @@ TEST(WatchdogTest, EndsARunThatWaitsTooLong) {
 
 TEST(WatchdogTest, StoppedInTimeLetsTheRunGoOn) {
   ChildEnd end = InChild([]() {
-    StartWatchdog(1);
+    StartWatchdog(1, nullptr);
     StopWatchdog();
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     std::printf("weiter\n");

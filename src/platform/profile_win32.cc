@@ -84,7 +84,9 @@ bool HoldsNonAscii(std::string_view text) {
 
 std::unique_ptr<ProfileSection> OpenProfileSection(const std::string& fileName,
                                                    const std::string& section) {
-  const std::string bytes = ReadWholeFile(fileName);
+  std::string bytes;
+  // What is no regular file reads as a missing one; the API is not let near it.
+  if (!ReadRegularFile(fileName, &bytes)) return OpenTextProfileSection("", section);
   const bool marked = bytes.starts_with(kUtf8Mark);
   if ((marked || HoldsNonAscii(bytes)) && IsUtf8(bytes)) {
     const std::string_view text =

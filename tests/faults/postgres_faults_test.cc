@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "db/odbc_backend.h"
+#include "driver/watchdog.h"
 #include "faults/fault_runner.h"
 
 #ifdef KERBOLIN_WITH_ODBC
@@ -257,6 +258,47 @@ TEST_F(PostgresFaultTest, ServerFrozenWhileTheQueryRunsIsEndedByTheWatchdog) {
   EXPECT_EQ(result.output, "Keine Antwort der Datenbank nach 8 Sekunden, Lauf abgebrochen\n");
   EXPECT_GE(result.seconds, 8);
   EXPECT_LT(result.seconds, 20);
+  ExpectOldCommandFile();
+}
+
+// The watchdog asks the server to stop the statement before it ends the run: a statement
+// left running would hold its locks, and the server would go on working for nobody.
+TEST_F(PostgresFaultTest, WatchdogCancelsTheStatementOnTheServer) {
+  FaultOptions options;
+  options.program = KERBOLIN_SHORT_DEADLINE_EXE;
+  FaultResult result = Run("LANG", options);
+  EXPECT_FALSE(result.hung);
+  EXPECT_EQ(result.exitStatus, -1013 & 0xFF);
+  EXPECT_EQ(result.output, "Keine Antwort der Datenbank nach 8 Sekunden, Lauf abgebrochen\n");
+  EXPECT_GE(result.seconds, 8);
+  EXPECT_LT(result.seconds, 15);
+  // The server handles the cancel at once; its bookkeeping may lag a moment.
+  pid_t busy = server_.BusySessionPid();
+  for (int i = 0; i < 20 && busy != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    busy = server_.BusySessionPid();
+  }
+  EXPECT_EQ(busy, 0) << "the run's statement still runs on the server";
+  ExpectOldCommandFile();
+}
+
+// A server frozen as a whole cannot take the cancel either: the watchdog gives the cancel a
+// bounded time and ends the run all the same.
+TEST_F(PostgresFaultTest, FrozenServerCannotHoldUpTheWatchdog) {
+  std::thread freezer([this]() {
+    const pid_t session = server_.WaitForBusySession();
+    FreezeSession(session);
+    Freeze(server_.PostmasterPid());
+  });
+  FaultOptions options;
+  options.program = KERBOLIN_SHORT_DEADLINE_EXE;
+  FaultResult result = Run("LANG", options);
+  freezer.join();
+  EXPECT_FALSE(result.hung);
+  EXPECT_EQ(result.exitStatus, -1013 & 0xFF);
+  EXPECT_EQ(result.output, "Keine Antwort der Datenbank nach 8 Sekunden, Lauf abgebrochen\n");
+  EXPECT_GE(result.seconds, 8);
+  EXPECT_LT(result.seconds, 8 + kCancelWaitMilliseconds / 1000.0 + 8);
   ExpectOldCommandFile();
 }
 

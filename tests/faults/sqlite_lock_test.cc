@@ -1,5 +1,6 @@
 // A writer holding the SQLite file: the run waits up to its limit, then ends with the busy
-// status; it never hangs, and it never reads what the writer has not committed.
+// status; it never hangs, and it never reads what the writer has not committed. A query
+// that never ends is ended at the watchdog's deadline.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -89,6 +90,23 @@ TEST_F(SqliteLockTest, UncommittedChangeNeitherBlocksNorShows) {
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   EXPECT_LT(result.seconds, 5);
   EXPECT_EQ(CmdFile(), kNewCmdFile);
+}
+
+// The statement ends itself at the deadline and the watchdog reports the run as timed out.
+// The test runs a build of the program whose watchdog waits 8 seconds.
+TEST_F(SqliteLockTest, EndlessQueryEndsAtTheDeadline) {
+  install_.WriteQueryFile(
+      "[ENDLOS]\nSQL001=WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r)\n"
+      "SQL002=SELECT count(*) FROM r\nFELD01=N\nFTYP01=CHAR\n");
+  FaultOptions options;
+  options.program = KERBOLIN_SHORT_DEADLINE_EXE;
+  FaultResult result = RunWithFault(install_, {"ENDLOS", "out.bat", "Dummy", "1"}, options);
+  EXPECT_FALSE(result.hung);
+  EXPECT_EQ(result.exitStatus, -1013 & 0xFF);
+  EXPECT_EQ(result.output, "Keine Antwort der Datenbank nach 8 Sekunden, Lauf abgebrochen\n");
+  EXPECT_GE(result.seconds, 8);
+  EXPECT_LT(result.seconds, 20);
+  EXPECT_EQ(CmdFile(), kOldCmdFile);
 }
 
 }  // namespace

@@ -180,6 +180,7 @@ class OdbcConnection : public DbConnection {
     prepareStatus_ = kSqlOk;
     openStatus_ = kSqlOk;
     if (int32_t status = NewStatement()) return prepareStatus_ = status;
+    describePrepared_ = false;
     if (DirectExecution()) {
       query_ = statement;
       return kSqlOk;
@@ -195,8 +196,8 @@ class OdbcConnection : public DbConnection {
   int32_t OpenQuery() override {
     if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
     SQLRETURN rc = WhileRunning(statement_.get(), [this] {
-      return DirectExecution() ? OdbcExecDirect(statement_.get(), query_)
-                               : SQLExecute(statement_.get());
+      return DirectExecution() && !describePrepared_ ? OdbcExecDirect(statement_.get(), query_)
+                                                     : SQLExecute(statement_.get());
     });
     // Many drivers send the statement to the server only here, so this is where a wrong
     // statement shows; the describe reports it again.
@@ -249,6 +250,13 @@ class OdbcConnection : public DbConnection {
   int32_t DescribeColumns(std::vector<ColumnDescription>* columns, bool* executed) override {
     if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
     *executed = false;
+    // A run sends the query only at its execute; to be described without running, it is
+    // prepared here.
+    if (DirectExecution() && !describePrepared_) {
+      SQLRETURN rc = OdbcPrepare(statement_.get(), query_);
+      if (!Succeeded(rc)) return Failure(statement_, rc);
+      describePrepared_ = true;
+    }
     SQLSMALLINT count = 0;
     if (!Succeeded(SQLNumResultCols(statement_.get(), &count))) {
       if (int32_t status = OpenQuery()) return status;
@@ -516,6 +524,7 @@ class OdbcConnection : public DbConnection {
   bool loginSchemaFound_ = false;
   std::string loginSchema_;
   std::string query_;  // the query, for drivers that get it at the execute
+  bool describePrepared_ = false;  // query_ was prepared to be described
   int32_t prepareStatus_ = kSqlOk;
   int32_t openStatus_ = kSqlOk;
   OdbcTextColumn columns_[kMaxFields];

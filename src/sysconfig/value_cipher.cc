@@ -34,8 +34,12 @@ void StoreHalf(uint32_t half, unsigned char* bytes) {
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(half >> (8 * i));
 }
 
-// Runs the key schedule for `key` into `context`.
+// Runs the key schedule for `key` into `context`; the tool's own key's is ready-made.
 void InitForKey(BlowfishContext* context, std::string_view key) {
+  if (key == kConfigKey) {
+    *context = kConfigKeySchedule;
+    return;
+  }
   BlowfishInit(context, reinterpret_cast<const unsigned char*>(key.data()), key.size());
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -123,6 +124,21 @@ TEST(ValueCipherTest, AnotherKeyGivesAnotherValue) {
   const std::string hex = EncryptHexValue("password", kConfigKey);
   EXPECT_NE(DecryptHexValue(hex, "QORVANF"), "password");
   EXPECT_NE(EncryptHexValue("password", "QORVAN"), hex);
+}
+
+}  // namespace
+
+namespace {
+
+// The ready-made schedule of the tool's key must be the one the key schedule computes: a run
+// decrypts with it, kerbolin-config encrypts with it.
+TEST(ValueCipherTest, ReadyMadeScheduleOfTheToolsKeyIsTheComputedOne) {
+  BlowfishContext computed;
+  BlowfishInit(&computed, reinterpret_cast<const unsigned char*>(kConfigKey),
+               sizeof kConfigKey - 1);
+  EXPECT_EQ(std::memcmp(computed.p, kConfigKeySchedule.p, sizeof computed.p), 0);
+  EXPECT_EQ(std::memcmp(computed.s, kConfigKeySchedule.s, sizeof computed.s), 0);
+  BlowfishWipe(&computed);
 }
 
 }  // namespace

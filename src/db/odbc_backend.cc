@@ -127,7 +127,8 @@ class OdbcConnection : public DbConnection {
         dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos;
     SQLSetConnectAttr(connection_.get(), SQL_ATTR_ACCESS_MODE,
                       reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
-    // Still in autocommit, so the settings hold for the transaction that follows.
+    // Before the first transaction (in autocommit, or on MariaDB, whose SET statements begin
+    // none), so the settings hold for the transaction the query runs in.
     if (int32_t status = SetUpSession(target.schema)) return status;
     // Nothing a query does may last: no autocommit, and no commit ever.
     if (AutocommitIsOn()) {

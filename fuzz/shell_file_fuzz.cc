@@ -10,6 +10,7 @@
 #include "driver/run_state.h"
 #include "fuzz_input.h"
 #include "output/shell_file.h"
+#include "querydef/shell_names.h"
 #include "shell_model.h"
 
 namespace {
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int expectedBad = -1;
   ShellFault expectedFault = ShellFault::kNone;
   for (int n = 0; n < count && expectedBad < 0; ++n) {
-    if (!ModelName(runState.fieldNames[n])) {
+    if (!ModelName(runState.fieldNames[n]) || IsShellSpecialName(runState.fieldNames[n])) {
       expectedBad = n;
       expectedFault = ShellFault::kBadName;
     }

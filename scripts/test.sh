@@ -13,7 +13,7 @@ source scripts/lib/packages.sh
 source scripts/lib/postgres.sh
 source scripts/lib/mariadb.sh
 
-EnsurePackages cmake g++ make pkg-config libgtest-dev libsqlite3-dev sqlite3 \
+EnsurePackages cmake g++ make pkg-config libgtest-dev libsqlite3-dev sqlite3 mksh zsh \
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc postgresql mariadb-server \
   mariadb-client odbc-mariadb
 

@@ -10,12 +10,13 @@ enum ConfigStatus {
   kConfigUsage = 1,
   // `get`: no record fits the key, so kerbolin would take the empty text.
   kConfigKeyNotFound = 2,
-  // `check`: at least one finding.
+  // `check`, `check-query`: at least one finding.
   kConfigFindings = 3,
   // `set`: the key or the value cannot be stored in a record (a zero byte, too long, a ';'
   // or a control character in the key); the file is unchanged.
   kConfigNotStorable = 4,
-  // `set`: the file could not be written; it stays as it was.
+  // `set`: the file could not be written, or another `set` held the lock beyond the wait;
+  // it stays as it was.
   kConfigNotWritten = 5,
   // `set`: a fault of the file itself (a record that fits every key, an over-long or unpaired
   // line) means the change would not do what was asked; the file is unchanged.

@@ -2,6 +2,7 @@
 #include "configtool/config_tool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,13 +12,16 @@
 #include "configtool/config_check.h"
 #include "configtool/config_edit.h"
 #include "configtool/config_status.h"
+#include "configtool/query_check.h"
 #include "driver/text_helpers.h"
 #include "platform/code_page.h"
 #include "platform/console_input.h"
 #include "platform/console_text.h"
+#include "platform/file_lock.h"
 #include "platform/file_names.h"
 #include "platform/file_replace.h"
 #include "platform/platform.h"
+#include "platform/profile.h"
 #include "platform/secure_wipe.h"
 #include "sysconfig/record_file.h"
 #include "sysconfig/value_cipher.h"
@@ -66,25 +70,18 @@ int UsageError(const std::string& text) {
 
 enum class ReadResult { kRead, kMissing, kUnreadable };
 
-ReadResult ReadWholeFile(const std::string& path, std::string* content) {
+// Reads the configuration file; a directory, a FIFO, a device or a socket is not read.
+ReadResult ReadConfigFile(const std::string& path, std::string* content) {
   content->clear();
   std::error_code error;
   const auto status = std::filesystem::status(PathFromUtf8(path), error);
   if (status.type() == std::filesystem::file_type::not_found) return ReadResult::kMissing;
-  if (std::filesystem::is_directory(status)) return ReadResult::kUnreadable;
-  std::FILE* file = OpenFile(path, "rb");
-  if (file == nullptr) return ReadResult::kUnreadable;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content->append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return failed ? ReadResult::kUnreadable : ReadResult::kRead;
+  return ReadRegularFile(path, content) ? ReadResult::kRead : ReadResult::kUnreadable;
 }
 
 // Reads the file a command works on; reports a failure and gives false.
 bool ReadExistingFile(const std::string& path, std::string* content) {
-  if (ReadWholeFile(path, content) == ReadResult::kRead) return true;
+  if (ReadConfigFile(path, content) == ReadResult::kRead) return true;
   Complain("Datei " + path + " existiert nicht oder kann nicht gelesen werden");
   return false;
 }
@@ -149,18 +146,75 @@ bool IsKerbolinKey(std::string_view key) {
   return false;
 }
 
+// The line end of a new file.
+constexpr const char* kNewLineEnd = KERBOLIN_WINDOWS ? "\r\n" : "\n";
+
+// Stores `value` for `key` in the configuration file named `path`, or in the file a
+// symbolic link there names (the link stays), holding the lock of its folder from the read
+// to the replace, so that sets at the same moment take turns and none is lost. A missing
+// file (and its folder) is created. Reports a failure and gives its status; on success
+// gives `set`'s message and whether the file was created.
+int StoreUnderLock(const std::string& path, const std::string& key, const std::string& value,
+                   std::string* message, bool* created) {
+  std::string file;
+  if (!FollowLinks(path, &file)) {
+    Complain("Datei " + path + ": die symbolischen Verknuepfungen fuehren zu keiner Datei");
+    return kConfigNoFile;
+  }
+  const std::filesystem::path folder = PathFromUtf8(file).parent_path();
+  std::error_code ignored;
+  if (!folder.empty() && !std::filesystem::exists(folder, ignored)) {
+    // A value that cannot be stored creates nothing.
+    const SetOutcome probe = SetSysValue("", key, value, kNewLineEnd);
+    if (probe.status != kConfigOk) {
+      Complain(Shown(probe.message));
+      return probe.status;
+    }
+    std::filesystem::create_directories(folder, ignored);
+  }
+  const std::string lockPath = Utf8FromPath(folder / kConfigLockName);
+  FileLock lock;
+  std::string errorText;
+  switch (lock.Acquire(lockPath, std::chrono::seconds(kConfigLockWaitSeconds), &errorText)) {
+    case LockResult::kLocked:
+      break;
+    case LockResult::kBusy:
+      Complain("Datei " + path + " nicht geschrieben: ein anderer Aufruf haelt die Sperre " +
+               lockPath + " laenger als " + std::to_string(kConfigLockWaitSeconds) + " Sekunden");
+      return kConfigNotWritten;
+    case LockResult::kNoFile:
+      Complain("Datei " + path + " nicht geschrieben: Sperre " + lockPath + " nicht anlegbar (" +
+               errorText + ")");
+      return kConfigNotWritten;
+  }
+  std::string content;
+  const ReadResult read = ReadConfigFile(file, &content);
+  if (read == ReadResult::kUnreadable) {
+    Complain("Datei " + path + " kann nicht gelesen werden");
+    return kConfigNoFile;
+  }
+  const SetOutcome outcome = SetSysValue(content, key, value, kNewLineEnd);
+  if (outcome.status != kConfigOk) {
+    Complain(Shown(outcome.message));
+    return outcome.status;
+  }
+  if (!ReplaceFileContents(file, outcome.newContent, &errorText, ReplaceRights::kKeepOrOwnerOnly)) {
+    Complain("Datei " + path + " konnte nicht geschrieben werden (" + errorText + ")");
+    return kConfigNotWritten;
+  }
+  *message = outcome.message;
+  *created = read == ReadResult::kMissing;
+  return kConfigOk;
+}
+
 int CommandSet(const Arguments& args) {
   if (args.positional.size() != 2 || args.show) {
     return UsageError("Aufruf: kerbolin-config set DATEI SCHLUESSEL [--value TEXT]");
   }
   const std::string& path = args.positional[0];
   const std::string& key = args.positional[1];
-  std::string content;
-  const ReadResult read = ReadWholeFile(path, &content);
-  if (read == ReadResult::kUnreadable) {
-    Complain("Datei " + path + " kann nicht gelesen werden");
-    return kConfigNoFile;
-  }
+  // The value is read before the file is locked: a password typed at a terminal must not
+  // hold up other sets.
   std::string value = args.value;
   if (!args.hasValue) {
     const std::string prompt = "Wert fuer " + key + ": ";
@@ -178,34 +232,23 @@ int CommandSet(const Arguments& args) {
   std::string storedValue;
   if (!ToStored("Der Schluessel", key, &storedKey) || !ToStored("Der Wert", value, &storedValue)) {
     SecureWipe(&value);
+    SecureWipe(&storedValue);
     return kConfigNotStorable;
   }
-  SetOutcome outcome =
-      SetSysValue(content, storedKey, storedValue, KERBOLIN_WINDOWS ? "\r\n" : "\n");
   // kerbolin drops the last character of the schema it reads.
   const size_t valueChars = CountChars(value);
   std::string schema = key == "SCHEMA" && valueChars > 0
                            ? value.substr(0, CharPrefixBytes(value, valueChars - 1))
                            : "";
   SecureWipe(&value);
+  std::string message;
+  bool created = false;
+  const int status = StoreUnderLock(path, storedKey, storedValue, &message, &created);
   SecureWipe(&storedValue);
-  if (outcome.status != kConfigOk) {
-    Complain(Shown(outcome.message));
-    return outcome.status;
-  }
+  if (status != kConfigOk) return status;
 
-  std::string errorText;
-  const std::filesystem::path parent = PathFromUtf8(path).parent_path();
-  std::error_code ignored;
-  if (read == ReadResult::kMissing && !parent.empty()) {
-    std::filesystem::create_directories(parent, ignored);
-  }
-  if (!ReplaceFileContents(path, outcome.newContent, &errorText, ReplaceRights::kKeepOrOwnerOnly)) {
-    Complain("Datei " + path + " konnte nicht geschrieben werden (" + errorText + ")");
-    return kConfigNotWritten;
-  }
-  if (read == ReadResult::kMissing) PrintText(stdout, "Datei %s angelegt\n", path.c_str());
-  PrintText(stdout, "%s\n", Shown(outcome.message).c_str());
+  if (created) PrintText(stdout, "Datei %s angelegt\n", path.c_str());
+  PrintText(stdout, "%s\n", Shown(message).c_str());
   if (!IsKerbolinKey(key)) {
     std::printf("Hinweis: kerbolin liest nur NET8, SCHEMA, LOGIN, PASS und DB_SYSTEM\n");
   }
@@ -342,6 +385,39 @@ int CommandCheck(const Arguments& args) {
   return kConfigFindings;
 }
 
+// One line of check-query's report: where, then what.
+std::string QueryFindingLine(const QueryFinding& finding) {
+  std::string where;
+  if (finding.line > 0) where = "Zeile " + std::to_string(finding.line);
+  if (!finding.section.empty()) where += (where.empty() ? "[" : " [") + finding.section + "]";
+  if (!finding.key.empty()) where += (where.empty() ? "" : " ") + finding.key;
+  if (finding.note) where += where.empty() ? "Hinweis" : " Hinweis";
+  return (where.empty() ? "Datei" : where) + ": " + finding.text;
+}
+
+int CommandCheckQuery(const Arguments& args) {
+  if (args.positional.empty() || args.positional.size() > 2 || args.show || args.hasValue) {
+    return UsageError("Aufruf: kerbolin-config check-query DATEI [SEKTION]");
+  }
+  const std::string& path = args.positional[0];
+  std::string bytes;
+  if (!ReadExistingFile(path, &bytes)) return kConfigNoFile;
+  const std::vector<QueryFinding> findings = CheckQueryFile(
+      bytes, [&](const std::string& section) { return OpenProfileSection(path, section); },
+      args.positional.size() == 2 ? &args.positional[1] : nullptr);
+  size_t count = 0;
+  for (const QueryFinding& finding : findings) {
+    PrintText(stdout, "%s\n", QueryFindingLine(finding).c_str());
+    if (!finding.note) ++count;
+  }
+  if (count == 0) {
+    std::printf("Keine Befunde.\n");
+    return kConfigOk;
+  }
+  std::printf("%zu %s.\n", count, count == 1 ? "Befund" : "Befunde");
+  return kConfigFindings;
+}
+
 }  // namespace
 
 void PrintConfigHelp() {
@@ -354,6 +430,7 @@ void PrintConfigHelp() {
       "  kerbolin-config get   DATEI SCHLUESSEL\n"
       "  kerbolin-config list  DATEI [--show]\n"
       "  kerbolin-config check DATEI\n"
+      "  kerbolin-config check-query DATEI [SEKTION]\n"
       "\n"
       "set    verschluesselt den Wert und schreibt ihn in den Satz, den kerbolin fuer den\n"
       "       Schluessel nimmt, oder haengt einen neuen Satz an. Der Wert ist die erste Zeile\n"
@@ -364,6 +441,10 @@ void PrintConfigHelp() {
       "list   zeigt jeden Satz mit Nummer, Sektion, Schluessel und Laenge des Werts; die\n"
       "       Werte selbst nur mit --show.\n"
       "check  meldet, was eine Suche von kerbolin fehlgehen liesse.\n"
+      "check-query  liest eine Abfragedatei (Kerbolin.<DB_SYSTEM>.INI) wie ein Lauf und\n"
+      "       meldet, was er anders liest als gemeint: abgeschnittene Zeilen, Luecken in der\n"
+      "       Nummerierung, Feldnamen, Typen, Platzhalter, doppelte Sektionen; mit SEKTION nur\n"
+      "       diese.\n"
       "\n"
       "kerbolin liest NET8 (Dienstname, z. B. sqlite:firma.db), SCHEMA (mit einem Zeichen\n"
       "zu viel am Ende, das kerbolin weglaesst), LOGIN, PASS und DB_SYSTEM (Kennung im Namen\n"
@@ -377,14 +458,15 @@ void PrintConfigHelp() {
       "  kerbolin-config get ../../Files/Pellacord.Ini DB_SYSTEM\n"
       "  kerbolin-config list ../../Files/Pellacord.Ini\n"
       "  kerbolin-config check ../../Files/Pellacord.Ini\n"
+      "  kerbolin-config check-query Kerbolin.ORA.INI KUNDE\n"
       "\n"
       "Exit-Status:\n"
-      "   0  erledigt; check: keine Befunde\n"
+      "   0  erledigt; check, check-query: keine Befunde\n"
       "   1  Aufruf falsch, oder kein Wert auf der Standardeingabe\n"
       "   2  get: kein Satz passt zum Schluessel\n"
-      "   3  check: Befunde\n"
+      "   3  check, check-query: Befunde\n"
       "   4  set: Schluessel oder Wert nicht speicherbar\n"
-      "   5  set: Datei konnte nicht geschrieben werden\n"
+      "   5  set: Datei konnte nicht geschrieben werden oder war zu lange gesperrt\n"
       "   6  set: Fehler der Datei stehen der Aenderung im Weg (siehe check)\n"
       "  99  Datei fehlt oder kann nicht gelesen werden\n",
       stdout);
@@ -406,5 +488,6 @@ int RunConfigTool(const std::vector<std::string>& argv) {
   if (command == "get") return CommandGet(args);
   if (command == "list") return CommandList(args);
   if (command == "check") return CommandCheck(args);
+  if (command == "check-query") return CommandCheckQuery(args);
   return UsageError("unbekannter Befehl " + std::string(command));
 }

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+// The lock that `set` takes beside the configuration file, one for its folder, and how long
+// it waits for another `set` to let go.
+inline constexpr char kConfigLockName[] = ".kerbolin-config.lock";
+inline constexpr int kConfigLockWaitSeconds = 5;
+
 // Runs the command that `argv` (the program's name first, UTF-8) names and returns the exit
 // status. Results go to standard output, refusals and failures to standard error, so that
 // `get` prints nothing but the value. Keys and values are stored in the settings' code page

@@ -2,5 +2,10 @@
 // configuration file that kerbolin reads.
 #include "configtool/config_tool.h"
 #include "platform/command_line.h"
+#include "platform/secure_wipe.h"
 
-int main(int argc, char** argv) { return RunConfigTool(CommandLineArguments(argc, argv)); }
+int main(int argc, char** argv) {
+  // The tool reads passwords and decrypts settings.
+  KeepSecretsOutOfDumps();
+  return RunConfigTool(CommandLineArguments(argc, argv));
+}

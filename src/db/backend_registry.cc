@@ -3,6 +3,7 @@
 
 #include "db/db_backend.h"
 #include "db/sqlca.h"
+#include "platform/secure_wipe.h"
 #ifdef KERBOLIN_WITH_ODBC
 #include "db/odbc_backend.h"
 #endif
@@ -42,7 +43,9 @@ int32_t OpenDbConnection(const ConnectTarget& target, std::unique_ptr<DbConnecti
       continue;
     ConnectTarget stripped = target;
     stripped.service.erase(0, entry.prefix.size());
-    return entry.open(stripped, connection, errorText);
+    const int32_t status = entry.open(stripped, connection, errorText);
+    SecureWipe(&stripped.password);
+    return status;
   }
   *errorText = "Kein Datenbankzugang kennt den Dienstnamen '" + target.service + "'";
   return kSqlUnknownService;

@@ -13,16 +13,20 @@
 
 ConnectTarget SplitConnectText(const std::string& connectText) {
   ConnectTarget target;
-  size_t slash = connectText.find('/');
-  size_t at = connectText.rfind('@');
-  std::string credentials = connectText;
+  const size_t slash = connectText.find('/');
+  const size_t at = connectText.rfind('@');
+  // The parts are copied straight into their places: no other copy holds the password.
+  size_t credentialsEnd = connectText.size();
   if (at != std::string::npos && (slash == std::string::npos || at > slash)) {
-    target.service = connectText.substr(at + 1);
-    credentials = connectText.substr(0, at);
+    target.service.assign(connectText, at + 1);
+    credentialsEnd = at;
   }
-  size_t split = credentials.find('/');
-  target.user = credentials.substr(0, split);
-  if (split != std::string::npos) target.password = credentials.substr(split + 1);
+  if (slash < credentialsEnd) {
+    target.user.assign(connectText, 0, slash);
+    target.password.assign(connectText, slash + 1, credentialsEnd - slash - 1);
+  } else {
+    target.user.assign(connectText, 0, credentialsEnd);
+  }
   return target;
 }
 

@@ -220,6 +220,32 @@ class OdbcConnection : public DbConnection {
     return status;
   }
 
+  // Most drivers describe a prepared statement: PostgreSQL's through the server's own
+  // describe of a server-side prepare, MariaDB's and SQLite's from their prepare. One that
+  // cannot says so by failing, and the statement is then executed (on the read-only
+  // session) to learn its select list.
+  int32_t DescribeColumns(std::vector<ColumnDescription>* columns, bool* executed) override {
+    if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
+    *executed = false;
+    SQLSMALLINT count = 0;
+    if (!Succeeded(SQLNumResultCols(statement_.get(), &count))) {
+      if (int32_t status = OpenQuery()) return status;
+      *executed = true;
+      if (!Succeeded(SQLNumResultCols(statement_.get(), &count))) return Failure(statement_);
+    }
+    for (SQLSMALLINT i = 1; i <= count; ++i) {
+      ColumnDescription column;
+      SQLULEN size = 0;
+      if (!Succeeded(OdbcDescribeColumn(statement_.get(), static_cast<SQLUSMALLINT>(i),
+                                        &column.name, &column.type, &size))) {
+        return Failure(statement_);
+      }
+      if (size > 0 && size < 1000000) column.type += "(" + std::to_string(size) + ")";
+      columns->push_back(column);
+    }
+    return kSqlOk;
+  }
+
   // SQLCancel is the one ODBC call meant for another thread while a call on the statement
   // waits; the mutex keeps the handle from being freed under it.
   void CancelRunningStatement() override {
@@ -353,16 +379,19 @@ class OdbcConnection : public DbConnection {
   OdbcTextColumn columns_[kMaxFields];
 };
 
-// Quotes a connection string value in braces when it holds a character that would end or
-// confuse it.
-std::string ConnectionStringValue(const std::string& value) {
-  if (value.find_first_of(";{}= ") == std::string::npos) return value;
-  std::string quoted = "{";
-  for (char c : value) {
-    quoted += c;
-    if (c == '}') quoted += '}';
+// Appends `value` to a connection string, quoted in braces when it holds a character that
+// would end or confuse it. Nothing is copied elsewhere: the value may be a password.
+void AppendConnectionStringValue(std::string* text, const std::string& value) {
+  if (value.find_first_of(";{}= ") == std::string::npos) {
+    *text += value;
+    return;
   }
-  return quoted + "}";
+  *text += '{';
+  for (char c : value) {
+    *text += c;
+    if (c == '}') *text += '}';
+  }
+  *text += '}';
 }
 
 }  // namespace
@@ -377,10 +406,21 @@ int32_t OdbcStatus(std::string_view sqlState, int32_t nativeError) {
 
 std::string OdbcConnectionString(const std::string& connectionString, const std::string& user,
                                  const std::string& password) {
-  std::string text = connectionString;
+  std::string text;
+  // Room for everything at once: a growing text would leave copies of the password behind.
+  text.reserve(connectionString.size() + 2 * (user.size() + password.size()) + 16);
+  text = connectionString;
   if (!text.empty() && text.back() != ';') text += ';';
-  if (!user.empty()) text += "UID=" + ConnectionStringValue(user) + ";";
-  if (!password.empty()) text += "PWD=" + ConnectionStringValue(password) + ";";
+  if (!user.empty()) {
+    text += "UID=";
+    AppendConnectionStringValue(&text, user);
+    text += ';';
+  }
+  if (!password.empty()) {
+    text += "PWD=";
+    AppendConnectionStringValue(&text, password);
+    text += ';';
+  }
   return text;
 }
 

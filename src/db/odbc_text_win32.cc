@@ -105,6 +105,24 @@ SQLRETURN OdbcGetText(SQLHSTMT statement, SQLUSMALLINT column, std::string* valu
   return rc;
 }
 
+SQLRETURN OdbcDescribeColumn(SQLHSTMT statement, SQLUSMALLINT column, std::string* name,
+                             std::string* typeName, SQLULEN* size) {
+  SQLWCHAR nameBuffer[256] = {0};
+  SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
+  SQLRETURN rc = SQLDescribeColW(statement, column, nameBuffer, 256, &nameLength, &dataType, size,
+                                 &digits, &nullable);
+  if (!Succeeded(rc)) return rc;
+  *name = FromTerminated(nameBuffer, 256);
+  SQLWCHAR typeBuffer[256] = {0};
+  SQLSMALLINT typeLength = 0;
+  if (!Succeeded(SQLColAttributeW(statement, column, SQL_DESC_TYPE_NAME, typeBuffer,
+                                  sizeof typeBuffer, &typeLength, nullptr))) {
+    typeBuffer[0] = 0;
+  }
+  *typeName = FromTerminated(typeBuffer, 256);
+  return rc;
+}
+
 SQLRETURN OdbcTextColumn::Bind(SQLHSTMT statement, SQLUSMALLINT column) {
   return SQLBindCol(statement, column, SQL_C_WCHAR, buffer_, sizeof buffer_, &indicator_);
 }

@@ -21,7 +21,10 @@ std::chrono::steady_clock::time_point statementDeadline =
 int32_t dbConnect(const std::string& login, const std::string& pass, const std::string& net8,
                   const std::string& schema) {
   cancelTarget.store(nullptr);
-  std::string connectText = login + "/" + pass + "@" + net8;
+  // Built in one buffer of the right size, so that no copy of the password is left behind.
+  std::string connectText;
+  connectText.reserve(login.size() + pass.size() + net8.size() + 2);
+  connectText.append(login).append("/").append(pass).append("@").append(net8);
   ConnectTarget target = SplitConnectText(connectText);
   SecureWipe(&connectText);
   std::string errorText;

@@ -2,6 +2,7 @@
 #include "output/shell_file.h"
 
 #include "driver/run_state.h"
+#include "querydef/shell_names.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::string QuoteForShell(std::string_view text) {
 ShellFault BuildShellFile(int fieldCount, std::string* content, int* badField) {
   content->clear();
   for (int n = 0; n < fieldCount; ++n) {
-    if (!IsShellName(runState.fieldNames[n])) {
+    if (!IsShellName(runState.fieldNames[n]) || IsShellSpecialName(runState.fieldNames[n])) {
       *badField = n;
       return ShellFault::kBadName;
     }

@@ -24,7 +24,8 @@ std::string QuoteForShell(std::string_view text);
 // Why a field cannot go into a shell file.
 enum class ShellFault {
   kNone,
-  kBadName,   // the field's name cannot name a shell variable
+  kBadName,   // the field's name cannot name a shell variable, or names one the shell
+              // gives a meaning of its own (querydef/shell_names.h)
   kZeroByte,  // its value holds a zero byte, which no shell variable can hold
 };
 

@@ -72,4 +72,24 @@ TEST_F(BuildShellFileTest, StopsAtABadNameBeforeAnyValueAndAtAZeroByte) {
   EXPECT_EQ(bad, 0);
 }
 
+// A field named like a variable the shell reads itself would run a fetched value as code
+// (bash evaluates RANDOM='a[$(cmd)]' as arithmetic, and PS4 under "set -x") or load code
+// into the job's later programs (BASH_ENV, ENV, LD_PRELOAD).
+TEST_F(BuildShellFileTest, RefusesNamesTheShellGivesAMeaning) {
+  for (const char* name : {"RANDOM", "SECONDS", "OPTIND", "LINES", "COLUMNS", "HISTCMD", "PS4",
+                           "BASH_ENV", "ENV", "PATH", "IFS", "LD_PRELOAD", "UID", "path", "_"}) {
+    runState.fieldNames[1] = name;
+    std::string content;
+    int bad = -1;
+    EXPECT_EQ(BuildShellFile(2, &content, &bad), ShellFault::kBadName) << name;
+    EXPECT_EQ(bad, 1) << name;
+  }
+  for (const char* name : {"Path", "RANDOMNR", "KUNDE_ENV", "LOGIN", "ORT"}) {
+    runState.fieldNames[1] = name;
+    std::string content;
+    int bad = -1;
+    EXPECT_EQ(BuildShellFile(2, &content, &bad), ShellFault::kNone) << name;
+  }
+}
+
 }  // namespace

@@ -19,7 +19,22 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 // when it cannot be opened.
 std::FILE* OpenFile(const std::string& name, const char* mode);
 
-// The whole content of the file named `name`; the empty text when it cannot be read.
+// The name of the file that `name` stands for: symbolic links followed, each relative to
+// the folder it lies in; `name` itself when it is no link. Gives false when the links go
+// round in a circle or more than 40 deep.
+bool FollowLinks(const std::string& name, std::string* target);
+
+// Opens the regular file named `name` (or the one a symbolic link names) for reading, in
+// binary mode; nullptr when it cannot be opened or is no regular file. A directory, a FIFO,
+// a device or a socket is never opened for reading: the run must neither wait for a writer
+// that never comes nor read without end.
+std::FILE* OpenRegularFile(const std::string& name);
+
+// Reads the whole regular file named `name` into `bytes`. Returns false, with `bytes` empty,
+// when OpenRegularFile cannot open it or a read fails.
+bool ReadRegularFile(const std::string& name, std::string* bytes);
+
+// The whole content of the regular file named `name`; the empty text when it cannot be read.
 std::string ReadWholeFile(const std::string& name);
 
 #endif  // KERBOLIN_PLATFORM_FILE_NAMES_H_

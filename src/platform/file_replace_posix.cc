@@ -29,21 +29,33 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Gives the temporary file `fd` the rights the new content is to have.
+// Gives the temporary file `fd` the rights the new content is to have: those of the file
+// it replaces, permission bits, owner and group, as far as the user may set them (only a
+// privileged user can hand a file to another owner; any owner can give it one of their own
+// groups). The set-id and sticky bits are not carried over to new content. A new file gets
+// the rights any new file of the user gets, or read and write for the owner alone.
 bool SetRights(int fd, const std::string& path, ReplaceRights rights) {
-  if (rights == ReplaceRights::kKeepOrOwnerOnly) {
-    struct stat old;
-    // mkstemp gave 0600, the rights of a new file of this kind.
-    if (stat(path.c_str(), &old) != 0) return errno == ENOENT;
-    // Only a privileged user can hand the file to its old owner; anyone else owns the file
-    // already, or gets it with the rights alone.
-    if (fchown(fd, old.st_uid, old.st_gid) != 0 && errno != EPERM) return false;
-    return fchmod(fd, old.st_mode & 07777) == 0;
+  struct stat old;
+  if (stat(path.c_str(), &old) == 0) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      if (errno != EPERM) return false;
+      if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM) return false;
+    }
+    return fchmod(fd, old.st_mode & 0777) == 0;
   }
-  // A command file gets the rights any new file of the user would get.
+  if (errno != ENOENT) return false;
+  // mkstemp gave 0600, the rights of a new file that holds secrets.
+  if (rights == ReplaceRights::kKeepOrOwnerOnly) return true;
   mode_t mask = umask(0);
   umask(mask);
-  return fchmod(fd, 0666 & ~mask) == 0 || errno == EPERM;
+  return fchmod(fd, 0666 & ~mask) == 0;
+}
+
+// The name of a temporary file in the folder of `path`. It is short, so that it fits
+// wherever the final name fits, however long that is.
+std::string TemporaryPattern(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return path.substr(0, slash == std::string::npos ? 0 : slash + 1) + ".kbtmpXXXXXX";
 }
 
 }  // namespace
@@ -64,7 +76,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     }
   }
 
-  std::string tempPath = path + ".kbtmp.XXXXXX";
+  std::string tempPath = TemporaryPattern(path);
   int fd = mkstemp(tempPath.data());
   if (fd < 0) return Fail("cannot create " + tempPath, errorText);
 

@@ -2,6 +2,8 @@
 // then MoveFileEx with MOVEFILE_REPLACE_EXISTING. Names go to the system as UTF-16.
 #include <windows.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/file_replace.h"
@@ -33,11 +35,18 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
   }
   std::string tempPath;
   std::wstring wideTempPath;
+  // A short name in the same folder, so that it fits wherever the final name fits.
+  const size_t slash = path.find_last_of("\\/");
+  const std::string folder = path.substr(0, slash == std::string::npos ? 0 : slash + 1);
+  std::wstring wideFolder;
+  Utf8ToWide(folder, &wideFolder);
   for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    const std::string suffix =
-        ".kbtmp." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(attempt);
-    tempPath = path + suffix;
-    wideTempPath = widePath + std::wstring(suffix.begin(), suffix.end());
+    char name[16];
+    std::snprintf(
+        name, sizeof name, ".kbtmp%06x",
+        static_cast<unsigned>((GetCurrentProcessId() * 131u + attempt * 7919u) & 0xFFFFFFu));
+    tempPath = folder + name;
+    wideTempPath = wideFolder + std::wstring(name, name + std::strlen(name));
     file = CreateFileW(wideTempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;

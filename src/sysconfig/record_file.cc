@@ -204,7 +204,7 @@ void FindSysValues(SysRecordReader* reader, std::string_view section,
 void GetSysIniValue(std::string_view section, std::string_view key, int32_t number,
                     const std::string& fileName) {
   SecureWipe(&runState.sysValue);
-  std::unique_ptr<std::FILE, FileCloser> file(OpenFile(fileName, "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(fileName));
   if (!file) return;
   runState.sysValue = FindSysValue(file.get(), section, key, number);
 }
@@ -212,13 +212,9 @@ void GetSysIniValue(std::string_view section, std::string_view key, int32_t numb
 void GetSysIniValues(std::string_view section, std::span<const std::string_view> keys,
                      int32_t number, const std::string& fileName, std::span<std::string> values) {
   for (std::string& value : values) SecureWipe(&value);
-  std::unique_ptr<std::FILE, FileCloser> file(OpenFile(fileName, "rb"));
-  if (!file) return;
   // The file is read whole and cut in memory: one read instead of a call per byte.
   std::string content;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, n);
+  if (!ReadRegularFile(fileName, &content)) return;
   SysRecordReader reader{std::string_view(content)};
   FindSysValues(&reader, section, keys, number, values);
 }

@@ -39,14 +39,6 @@ const std::string kSections =
     "SQL002=', 86)\n"
     "FELD01=W\nFTYP01=VALUE\n";
 
-#define REQUIRE_BACKEND(install, backend)                                         \
-  do {                                                                            \
-    if (!(install).SetUpSampleBackend(backend)) {                                 \
-      if (std::getenv("CI") != nullptr) FAIL() << (backend) << " is not running"; \
-      GTEST_SKIP() << (backend) << " is not running";                             \
-    }                                                                             \
-  } while (0)
-
 class CharactersTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {

@@ -1,7 +1,12 @@
 // End to end: kerbolin-config writes and checks the system configuration file, and kerbolin
 // reads what it wrote.
+#include "configtool/config_tool.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -225,6 +230,66 @@ TEST_F(ConfigToolTest, StatusesOfRefusalsAndFailures) {
   EXPECT_EQ(notFound.output, "");
 }
 
+// Found by trying it: set through a symbolic link replaced the link with a plain file and
+// left the file it named unchanged.
+TEST_F(ConfigToolTest, SetThroughALinkWritesTheFileItNamesAndKeepsTheLink) {
+  const std::filesystem::path real = install_.root() / "echt" / "Pellacord.Ini";
+  ASSERT_EQ(install_.RunConfig({"set", real.string(), "NET8", "--value", "alt"}).exitStatus, 0);
+  std::filesystem::create_directories(install_.sysConfigPath().parent_path());
+  std::filesystem::create_symlink("../echt/Pellacord.Ini", install_.sysConfigPath());
+
+  ProcessResult set = Config("set", {"NET8", "--value", "sqlite:firma.db"});
+  EXPECT_EQ(set.exitStatus, 0) << set.errors;
+  EXPECT_TRUE(std::filesystem::is_symlink(install_.sysConfigPath()));
+  ProcessResult get = install_.RunConfig({"get", real.string(), "NET8"});
+  EXPECT_EQ(get.output, "sqlite:firma.db\n");
+  // A link that names a missing file gets that file; a circle of links is refused.
+  std::filesystem::remove(real);
+  EXPECT_EQ(Config("set", {"LOGIN", "--value", "x"}).exitStatus, 0);
+  EXPECT_TRUE(std::filesystem::is_regular_file(real));
+  std::filesystem::remove(real);
+  std::filesystem::create_symlink("Pellacord.Ini", real);
+  ProcessResult circle = Config("set", {"LOGIN", "--value", "x"});
+  EXPECT_EQ(circle.exitStatus, 99);
+  EXPECT_TRUE(std::filesystem::is_symlink(real));
+}
+
+// Found by trying it: 16 sets of different keys at one moment kept 4 of them, each ending
+// with status 0. The sets now take turns.
+TEST_F(ConfigToolTest, ConcurrentSetsOfDifferentKeysAllLand) {
+  std::string script;
+  for (int n = 1; n <= 16; ++n) {
+    script += std::string("'") + KERBOLIN_CONFIG_EXE + "' set " + kConfigPath + " KEY" +
+              std::to_string(n) + " --value wert" + std::to_string(n) + " >/dev/null & ";
+  }
+  script += "fail=0; for job in $(jobs -p); do wait $job || fail=1; done; exit $fail";
+  ProcessResult all = install_.RunShell(script);
+  EXPECT_EQ(all.exitStatus, 0) << all.errors;
+  for (int n = 1; n <= 16; ++n) {
+    ProcessResult get = Config("get", {"KEY" + std::to_string(n)});
+    EXPECT_EQ(get.output, "wert" + std::to_string(n) + "\n") << "KEY" << n;
+  }
+}
+
+// A lock held beyond the wait ends set with the write-failure status and a message; the
+// file stays as it was.
+TEST_F(ConfigToolTest, LockHeldTooLongEndsSetWithStatusFive) {
+  ASSERT_EQ(Config("set", {"NET8", "--value", "alt"}).exitStatus, 0);
+  const std::string before = ConfigFile();
+  const std::filesystem::path lockPath = install_.sysConfigPath().parent_path() / kConfigLockName;
+  const int fd = open(lockPath.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);
+  ProcessResult set = Config("set", {"NET8", "--value", "neu"});
+  close(fd);
+  EXPECT_EQ(set.exitStatus, 5);
+  EXPECT_EQ(set.errors,
+            "kerbolin-config: Datei ../../Files/Pellacord.Ini nicht geschrieben: ein "
+            "anderer Aufruf haelt die Sperre ../../Files/" +
+                std::string(kConfigLockName) + " laenger als 5 Sekunden\n");
+  EXPECT_EQ(ConfigFile(), before);
+}
+
 TEST_F(ConfigToolTest, HelpHasTheCommandsExamplesAndStatuses) {
   ProcessResult help = install_.RunConfig({"--help"});
   EXPECT_EQ(help.exitStatus, 0);
@@ -235,6 +300,32 @@ TEST_F(ConfigToolTest, HelpHasTheCommandsExamplesAndStatuses) {
     EXPECT_NE(help.output.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(install_.RunConfig({}).output, help.output);
+}
+
+// check-query reads the query definition file of a job's working folder as a run reads it.
+TEST_F(ConfigToolTest, CheckQueryNamesWhatTheRunWouldReadOtherwise) {
+  ProcessResult clean = install_.RunConfig({"check-query", "Kerbolin.DEMO.INI"});
+  EXPECT_EQ(clean.exitStatus, 0);
+  EXPECT_EQ(clean.output,
+            "[KUNDE] Hinweis: $parm01 steht 1 Mal in der Anweisung; der Wert darf hoechstens "
+            "2003 Zeichen haben\n"
+            "Keine Befunde.\n");
+
+  install_.WriteQueryFile(std::string(kQuery) + "FELD04=REST\nFTYP04=CHR\n", "DEMO");
+  ProcessResult faults = install_.RunConfig({"check-query", "Kerbolin.DEMO.INI", "kunde"});
+  EXPECT_EQ(faults.exitStatus, 3);
+  EXPECT_EQ(faults.output,
+            "[KUNDE] FELD03: fehlt; dahinter liest kerbolin FELD04 nicht\n"
+            "[KUNDE] FTYP03: fehlt; dahinter liest kerbolin FTYP04 nicht\n"
+            "[KUNDE] Hinweis: $parm01 steht 1 Mal in der Anweisung; der Wert darf hoechstens "
+            "2003 Zeichen haben\n"
+            "2 Befunde.\n");
+
+  ProcessResult missing = install_.RunConfig({"check-query", "Kerbolin.NONE.INI"});
+  EXPECT_EQ(missing.exitStatus, 99);
+  EXPECT_EQ(missing.errors,
+            "kerbolin-config: Datei Kerbolin.NONE.INI existiert nicht oder kann nicht gelesen "
+            "werden\n");
 }
 
 }  // namespace

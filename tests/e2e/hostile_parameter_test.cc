@@ -126,6 +126,30 @@ TEST(HostileParameterSqliteTest, NoAddressNoExtensionNoGiantValue) {
   }
 }
 
+#ifndef _WIN32
+// The command file keeps the rights its owner gave it, and every name the folder takes
+// works: a name of 250 bytes failed, as the temporary name beside it was longer still.
+TEST(HostileFileTest, CommandFileKeepsItsModeAndLongNamesWork) {
+  Installation install;
+  install.SetUpSampleBackend("sqlite");
+  install.WriteQueryFile(kSections);
+  const std::filesystem::path secret = install.workDir() / "geheim.sh";
+  WriteFile(secret, "alt");
+  std::filesystem::permissions(
+      secret, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ProcessResult result = install.Run({"ID", "geheim.sh", "Dummy", "1"});
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(ReadFile(secret), "NAME='TEST AG'\nexport NAME\n");
+  EXPECT_EQ(std::filesystem::status(secret).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  const std::string longName = std::string(246, 'n') + ".bat";
+  result = install.Run({"ID", longName, "Dummy", "1"});
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(ReadFile(install.workDir() / longName), "@echo off\r\nset NAME=TEST AG\r\n");
+}
+#endif
+
 #ifdef KERBOLIN_WITH_ODBC
 // With a superuser login, a second statement could run a program on the server host. The
 // test server's postgres role is a superuser that logs in without a password on loopback.

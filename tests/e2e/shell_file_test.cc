@@ -1,10 +1,16 @@
 // End to end: a command file whose name ends in ".sh" is a POSIX shell file, and a real
 // shell that sources it gets every value byte for byte.
+#include "output/shell_file.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "e2e/installation.h"
+#include "querydef/shell_names.h"
 
 namespace {
 
@@ -16,7 +22,8 @@ const char kAwkwardValues[] =
     "CREATE TABLE werte (id INTEGER, a TEXT, b TEXT);\n"
     "INSERT INTO werte VALUES (1, 'O''Neill & \"Soehne\" $HOME `id` $(id) \\ 100% !x *', "
     "'  zwei' || char(13, 10) || 'Zeilen' || char(26) || '  ');\n"
-    "INSERT INTO werte VALUES (3, '''', '');\n";
+    "INSERT INTO werte VALUES (3, '''', '');\n"
+    "INSERT INTO werte VALUES (4, 'a[$(touch pwned)]', '$(touch pwned)`touch pwned`');\n";
 
 const char kSection[] =
     "[W]\n"
@@ -86,6 +93,94 @@ TEST_F(ShellFileTest, EveryOtherNameStillGetsTheBatchFile) {
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(File(name),
               "@echo off\r\nset A='\r\nset B=\r\nset b_roh=" + std::string(100, ' ') + "\r\n");
+  }
+}
+
+// The shells a job may source the file with: bash, dash, mksh and zsh (scripts/test.sh
+// installs them); under CI a missing one is a failure, elsewhere it is left out.
+std::vector<std::string> JobShells() {
+  std::vector<std::string> shells;
+  for (const char* name : {"bash", "dash", "mksh", "zsh"}) {
+    std::string found;
+    for (const char* dir : {"/bin/", "/usr/bin/"}) {
+      if (found.empty() && std::filesystem::exists(std::string(dir) + name))
+        found = dir + std::string(name);
+    }
+    if (!found.empty()) {
+      shells.push_back(found);
+    } else if (std::getenv("CI") != nullptr) {
+      ADD_FAILURE() << name << " is not installed";
+    }
+  }
+  return shells;
+}
+
+// The variables `shell` has set by itself when it starts with an empty environment, zsh with
+// the modules a user's setup commonly loads.
+std::vector<std::string> VariablesOf(const std::string& shell, const std::filesystem::path& dir) {
+  const std::string base = std::filesystem::path(shell).filename().string();
+  std::vector<std::string> args = {"-i", shell, "-c"};
+  if (base == "bash") args.push_back("compgen -v");
+  if (base == "dash") args.push_back("set");
+  if (base == "mksh") args.push_back("typeset +");
+  if (base == "zsh") {
+    args = {"-i", shell, "-f", "-c",
+            "zmodload zsh/datetime zsh/mapfile zsh/system zsh/langinfo zsh/terminfo "
+            "zsh/parameter 2>/dev/null; print -l ${(k)parameters}"};
+  }
+  const ProcessResult listing = RunProgram("/usr/bin/env", args, dir);
+  EXPECT_EQ(listing.exitStatus, 0) << shell << listing.errors;
+  std::vector<std::string> names;
+  std::istringstream lines(listing.output);
+  for (std::string line; std::getline(lines, line);) {
+    // dash lists NAME='value' (a value may run over several lines); mksh "typeset -i NAME".
+    if (base == "dash") line = line.substr(0, line.find('='));
+    if (base == "mksh") line = line.substr(line.rfind(' ') + 1);
+    if (IsShellName(line)) names.push_back(line);
+  }
+  EXPECT_GT(names.size(), 5u) << shell << " listed " << listing.output;
+  return names;
+}
+
+TEST_F(ShellFileTest, EveryVariableAShellSetsItselfIsRefusedAsAFieldName) {
+  for (const std::string& shell : JobShells()) {
+    for (const std::string& name : VariablesOf(shell, install_.workDir())) {
+      EXPECT_TRUE(IsShellSpecialName(name)) << shell << " sets " << name;
+    }
+  }
+}
+
+// A value that runs a command where bash or mksh read the name as arithmetic, or as PS4
+// under "set -x", and names that load code into later shells: the run refuses the name
+// before anything is written.
+TEST_F(ShellFileTest, NamesTheShellReadsItselfStopTheRun) {
+  for (const char* name : {"RANDOM", "SECONDS", "OPTIND", "LINES", "COLUMNS", "HISTCMD", "PS4",
+                           "BASH_ENV", "ENV", "PROMPT_COMMAND", "IFS", "PATH", "LD_PRELOAD",
+                           "SRANDOM", "TMOUT", "LINENO", "UID", "EUID", "PPID"}) {
+    SCOPED_TRACE(name);
+    install_.WriteQueryFile(std::string("[S]\nSQL001=SELECT a FROM werte WHERE id = $parm01\n") +
+                            "FELD01=" + name + "\nFTYP01=CHAR\n");
+    WriteFile(install_.workDir() / "werte.sh", "old");
+    ProcessResult run = install_.Run({"S", "werte.sh", "Dummy", "4"});
+    EXPECT_EQ(run.exitStatus, 3);
+    EXPECT_EQ(run.output, "Ungueltiger Feldname fuer eine Shell-Datei in FELD01: '" +
+                              std::string(name) + "'\n");
+    EXPECT_EQ(File("werte.sh"), "old");
+  }
+}
+
+// Every shell a job may use reads the file's values as text, also with tracing on.
+TEST_F(ShellFileTest, EveryShellTakesCommandSubstitutionsInValuesAsText) {
+  ProcessResult run = install_.Run({"W", "werte.sh", "Dummy", "4"});
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  for (const std::string& shell : JobShells()) {
+    SCOPED_TRACE(shell);
+    const ProcessResult sourced =
+        RunProgram(shell, {"-c", "set -x; . ./werte.sh; set +x; printf '[%s]' \"$A\" \"$B\""},
+                   install_.workDir());
+    EXPECT_EQ(sourced.exitStatus, 0) << sourced.errors;
+    EXPECT_EQ(sourced.output, "[a[$(touch pwned)]][$(touch pwned)`touch pwned`]");
+    EXPECT_FALSE(std::filesystem::exists(install_.workDir() / "pwned"));
   }
 }
 

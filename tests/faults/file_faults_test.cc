@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -94,6 +96,36 @@ FaultOptions Unprivileged() {
 
 void TakeAllRights(const fs::path& path) { fs::permissions(path, fs::perms::none); }
 
+// Cases that used to hang or grow without end: a run still going after 10 seconds hangs.
+FaultOptions QuickDeadline() {
+  FaultOptions options;
+  options.deadlineSeconds = 10;
+  return options;
+}
+
+// Puts a FIFO, a socket or a link to the endless /dev/zero in place of the file `path`.
+void MakeFifo(const fs::path& path) {
+  fs::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+}
+
+void MakeSocket(const fs::path& path) {
+  fs::remove(path);
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, path.c_str());
+  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  close(fd);
+}
+
+void LinkToEndlessDevice(const fs::path& path) {
+  fs::remove(path);
+  fs::create_symlink("/dev/zero", path);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SystemConfiguration, FailingRunTest,
     ::testing::Values(
@@ -112,6 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   99,
                   "ERROR: PELLACORD.INI existiert nicht"},
+        // A FIFO held the run until a writer came; /dev/zero grew it until it was killed.
+        FaultCase{"Fifo", [](Installation& i) { MakeFifo(i.sysConfigPath()); }, QuickDeadline(), 99,
+                  "ERROR: PELLACORD.INI existiert nicht"},
+        FaultCase{"LinkToEndlessDevice",
+                  [](Installation& i) { LinkToEndlessDevice(i.sysConfigPath()); }, QuickDeadline(),
+                  99, "ERROR: PELLACORD.INI existiert nicht"},
+        FaultCase{"Socket", [](Installation& i) { MakeSocket(i.sysConfigPath()); }, QuickDeadline(),
+                  99, "ERROR: PELLACORD.INI existiert nicht"},
         FaultCase{"Empty",
                   [](Installation& i) { WriteFile(i.sysConfigPath(), ""); },
                   {},
@@ -143,6 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   3,
                   ""},
+        FaultCase{"Fifo", [](Installation& i) { MakeFifo(i.workDir() / "Kerbolin.TEST.INI"); },
+                  QuickDeadline(), 3, ""},
+        FaultCase{"LinkToEndlessDevice",
+                  [](Installation& i) { LinkToEndlessDevice(i.workDir() / "Kerbolin.TEST.INI"); },
+                  QuickDeadline(), 3, ""},
         FaultCase{"Empty", [](Installation& i) { i.WriteQueryFile(""); }, {}, 3, ""},
         FaultCase{"Binary",
                   [](Installation& i) { i.WriteQueryFile(RandomBytes(1 << 20, 11)); },
@@ -284,6 +329,17 @@ TEST_F(OddInputTest, SectionAtTheEndOfFiftyMegabytesIsFound) {
   ExpectSuccess(result);
   EXPECT_EQ(result.output, kFinished);
   EXPECT_LT(result.seconds, 30);
+}
+
+// A symbolic link to a regular file is as good as the file.
+TEST_F(OddInputTest, LinksToTheFilesAreFollowed) {
+  install_.WriteQueryFile(kQuerySection, "ECHT");
+  fs::create_symlink("Kerbolin.ECHT.INI", install_.workDir() / "Kerbolin.TEST.INI");
+  fs::rename(install_.sysConfigPath(), install_.root() / "echt.ini");
+  fs::create_symlink(install_.root() / "echt.ini", install_.sysConfigPath());
+  FaultResult result = RunWithFault(install_, {"Q", "out.bat", "Dummy", "1"}, {});
+  ExpectSuccess(result);
+  EXPECT_EQ(result.output, kFinished);
 }
 
 TEST_F(OddInputTest, Utf8MarkOnALineOfItsOwnDoesNoHarm) {

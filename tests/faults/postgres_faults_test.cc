@@ -185,6 +185,23 @@ class PostgresFaultTest : public ::testing::Test {
     kill(pid, SIGSTOP);
   }
 
+  // Runs `section` with the build of the program whose watchdog waits 8 seconds.
+  FaultResult RunWithShortDeadline(const std::string& section) {
+    FaultOptions options;
+    options.program = KERBOLIN_SHORT_DEADLINE_EXE;
+    return Run(section, options);
+  }
+
+  // The watchdog ended the run, at most `atMost` seconds after it started.
+  void ExpectEndedByTheWatchdog(const FaultResult& result, double atMost) {
+    EXPECT_FALSE(result.hung);
+    EXPECT_EQ(result.exitStatus, -1013 & 0xFF);
+    EXPECT_EQ(result.output, "Keine Antwort der Datenbank nach 8 Sekunden, Lauf abgebrochen\n");
+    EXPECT_GE(result.seconds, 8);
+    EXPECT_LT(result.seconds, atMost);
+    ExpectOldCommandFile();
+  }
+
   void ExpectOldCommandFile() {
     EXPECT_EQ(ReadFile(install_.workDir() / "out.bat"), kOldCmdFile);
     EXPECT_EQ(LeftoverTemporaryFiles(install_.workDir()), std::vector<std::string>());
@@ -249,29 +266,15 @@ TEST_F(PostgresFaultTest, ServerKilledWhileTheQueryRunsEndsTheRunAtOnce) {
 // of the program whose watchdog waits 8 seconds instead of minutes.
 TEST_F(PostgresFaultTest, ServerFrozenWhileTheQueryRunsIsEndedByTheWatchdog) {
   std::thread freezer([this]() { FreezeSession(server_.WaitForBusySession()); });
-  FaultOptions options;
-  options.program = KERBOLIN_SHORT_DEADLINE_EXE;
-  FaultResult result = Run("LANG", options);
+  FaultResult result = RunWithShortDeadline("LANG");
   freezer.join();
-  EXPECT_FALSE(result.hung);
-  EXPECT_EQ(result.exitStatus, -1013 & 0xFF);
-  EXPECT_EQ(result.output, "Keine Antwort der Datenbank nach 8 Sekunden, Lauf abgebrochen\n");
-  EXPECT_GE(result.seconds, 8);
-  EXPECT_LT(result.seconds, 20);
-  ExpectOldCommandFile();
+  ExpectEndedByTheWatchdog(result, 20);
 }
 
 // The watchdog asks the server to stop the statement before it ends the run: a statement
 // left running would hold its locks, and the server would go on working for nobody.
 TEST_F(PostgresFaultTest, WatchdogCancelsTheStatementOnTheServer) {
-  FaultOptions options;
-  options.program = KERBOLIN_SHORT_DEADLINE_EXE;
-  FaultResult result = Run("LANG", options);
-  EXPECT_FALSE(result.hung);
-  EXPECT_EQ(result.exitStatus, -1013 & 0xFF);
-  EXPECT_EQ(result.output, "Keine Antwort der Datenbank nach 8 Sekunden, Lauf abgebrochen\n");
-  EXPECT_GE(result.seconds, 8);
-  EXPECT_LT(result.seconds, 15);
+  ExpectEndedByTheWatchdog(RunWithShortDeadline("LANG"), 15);
   // The server handles the cancel at once; its bookkeeping may lag a moment.
   pid_t busy = server_.BusySessionPid();
   for (int i = 0; i < 20 && busy != 0; ++i) {
@@ -279,7 +282,6 @@ TEST_F(PostgresFaultTest, WatchdogCancelsTheStatementOnTheServer) {
     busy = server_.BusySessionPid();
   }
   EXPECT_EQ(busy, 0) << "the run's statement still runs on the server";
-  ExpectOldCommandFile();
 }
 
 // A server frozen as a whole cannot take the cancel either: the watchdog gives the cancel a
@@ -290,16 +292,9 @@ TEST_F(PostgresFaultTest, FrozenServerCannotHoldUpTheWatchdog) {
     FreezeSession(session);
     Freeze(server_.PostmasterPid());
   });
-  FaultOptions options;
-  options.program = KERBOLIN_SHORT_DEADLINE_EXE;
-  FaultResult result = Run("LANG", options);
+  FaultResult result = RunWithShortDeadline("LANG");
   freezer.join();
-  EXPECT_FALSE(result.hung);
-  EXPECT_EQ(result.exitStatus, -1013 & 0xFF);
-  EXPECT_EQ(result.output, "Keine Antwort der Datenbank nach 8 Sekunden, Lauf abgebrochen\n");
-  EXPECT_GE(result.seconds, 8);
-  EXPECT_LT(result.seconds, 8 + kCancelWaitMilliseconds / 1000.0 + 8);
-  ExpectOldCommandFile();
+  ExpectEndedByTheWatchdog(result, 8 + kCancelWaitMilliseconds / 1000.0 + 8);
 }
 
 }  // namespace

@@ -38,10 +38,9 @@ target_compile_definitions(kerbolin_sqlite3 PRIVATE
   SQLITE_ENABLE_MATH_FUNCTIONS
   SQLITE_SOUNDEX
   SQLITE_LIKE_DOESNT_MATCH_BLOBS
-  # What the programs never call.
+  # What the programs never call (a build that calls it again fails to link).
   SQLITE_OMIT_DEPRECATED
-  SQLITE_OMIT_SHARED_CACHE
-  SQLITE_OMIT_DECLTYPE)
+  SQLITE_OMIT_SHARED_CACHE)
 # SQLite is not our code: its warnings are not ours to mend, and nobody steps through it.
 target_compile_options(kerbolin_sqlite3 PRIVATE -w -g0)
 if(NOT WIN32)

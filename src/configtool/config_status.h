@@ -10,7 +10,7 @@ enum ConfigStatus {
   kConfigUsage = 1,
   // `get`: no record fits the key, so kerbolin would take the empty text.
   kConfigKeyNotFound = 2,
-  // `check`: at least one finding.
+  // `check`, `check-query`: at least one finding.
   kConfigFindings = 3,
   // `set`: the key or the value cannot be stored in a record (a zero byte, too long, a ';'
   // or a control character in the key); the file is unchanged.

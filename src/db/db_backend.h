@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "driver/run_state.h"
 
@@ -21,6 +22,12 @@ struct SelectDescriptor {
   std::array<char*, kMaxFields> V{};
   std::array<int16_t, kMaxFields> T{};
   std::array<int32_t, kMaxFields> L{};
+};
+
+// One select-list item as the database describes it.
+struct ColumnDescription {
+  std::string name;
+  std::string type;  // the database's name of the type, with its size where it gives one
 };
 
 // The parts of a connect text "user/password@service", split at the first '/' and the last
@@ -75,6 +82,12 @@ class DbConnection {
   // kSqlValueTooLong; a negative N binds nothing and fails it with kSqlTooManyItems.
   virtual int32_t FetchRow(const SelectDescriptor& descriptor) = 0;
   virtual int32_t CloseQuery() = 0;
+
+  // Describes the select list of the statement PrepareQuery prepared: each item's name and
+  // type, in `*columns`. Runs nothing where the backend can describe a prepared statement;
+  // sets `*executed` where it had to execute the statement to learn its select list. Fetches
+  // no row.
+  virtual int32_t DescribeColumns(std::vector<ColumnDescription>* columns, bool* executed) = 0;
 
   // The database's own text of the latest failure.
   const std::string& errorText() const { return errorText_; }

@@ -55,3 +55,17 @@ void CursorClose() {
     SetSqlca(connection->CloseQuery(), connection->errorText());
   }
 }
+
+int32_t DescribeSelectList(const std::string& statement, std::vector<ColumnDescription>* columns,
+                           bool* executed) {
+  DbConnection* connection = CurrentConnection();
+  if (connection == nullptr) return NotConnected();
+  columns->clear();
+  *executed = false;
+  int32_t status = SetSqlca(connection->PrepareQuery(statement), connection->errorText());
+  if (status == kSqlOk) {
+    status = SetSqlca(connection->DescribeColumns(columns, executed), connection->errorText());
+  }
+  connection->CloseQuery();
+  return status;
+}

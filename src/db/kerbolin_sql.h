@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "db/db_backend.h"
 #include "driver/run_state.h"
 
 // Prepares, opens and describes `statement` on the session of dbConnect, and binds select-
@@ -22,5 +24,12 @@ int32_t SQL_Fetch_XTab(std::array<char, kRowBytes>& rows);
 
 // Closes the cursor; its outcome changes nothing.
 void CursorClose();
+
+// For the administrator's tool: prepares `statement` on the session of dbConnect and
+// describes its select list into `*columns` without fetching a row (`*executed` tells when
+// the backend had to execute the statement to learn it). Returns the status of the prepare
+// or of the describe: 0 when `*columns` holds the select list.
+int32_t DescribeSelectList(const std::string& statement, std::vector<ColumnDescription>* columns,
+                           bool* executed);
 
 #endif  // KERBOLIN_DB_KERBOLIN_SQL_H_

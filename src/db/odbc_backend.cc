@@ -220,6 +220,32 @@ class OdbcConnection : public DbConnection {
     return status;
   }
 
+  // Most drivers describe a prepared statement: PostgreSQL's through the server's own
+  // describe of a server-side prepare, MariaDB's and SQLite's from their prepare. One that
+  // cannot says so by failing, and the statement is then executed (on the read-only
+  // session) to learn its select list.
+  int32_t DescribeColumns(std::vector<ColumnDescription>* columns, bool* executed) override {
+    if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
+    *executed = false;
+    SQLSMALLINT count = 0;
+    if (!Succeeded(SQLNumResultCols(statement_.get(), &count))) {
+      if (int32_t status = OpenQuery()) return status;
+      *executed = true;
+      if (!Succeeded(SQLNumResultCols(statement_.get(), &count))) return Failure(statement_);
+    }
+    for (SQLSMALLINT i = 1; i <= count; ++i) {
+      ColumnDescription column;
+      SQLULEN size = 0;
+      if (!Succeeded(OdbcDescribeColumn(statement_.get(), static_cast<SQLUSMALLINT>(i),
+                                        &column.name, &column.type, &size))) {
+        return Failure(statement_);
+      }
+      if (size > 0 && size < 1000000) column.type += "(" + std::to_string(size) + ")";
+      columns->push_back(column);
+    }
+    return kSqlOk;
+  }
+
   // SQLCancel is the one ODBC call meant for another thread while a call on the statement
   // waits; the mutex keeps the handle from being freed under it.
   void CancelRunningStatement() override {

@@ -82,6 +82,16 @@ KERBOLIN_ODBC_FORWARD(SQLExecDirect, (SQLHSTMT handle, SQLCHAR* text, SQLINTEGER
 KERBOLIN_ODBC_FORWARD(SQLPrepare, (SQLHSTMT handle, SQLCHAR* text, SQLINTEGER length),
                       (handle, text, length))
 KERBOLIN_ODBC_FORWARD(SQLExecute, (SQLHSTMT handle), (handle))
+KERBOLIN_ODBC_FORWARD(SQLDescribeCol,
+                      (SQLHSTMT handle, SQLUSMALLINT column, SQLCHAR* name, SQLSMALLINT size,
+                       SQLSMALLINT* nameLength, SQLSMALLINT* dataType, SQLULEN* columnSize,
+                       SQLSMALLINT* digits, SQLSMALLINT* nullable),
+                      (handle, column, name, size, nameLength, dataType, columnSize, digits,
+                       nullable))
+KERBOLIN_ODBC_FORWARD(SQLColAttribute,
+                      (SQLHSTMT handle, SQLUSMALLINT column, SQLUSMALLINT field, SQLPOINTER text,
+                       SQLSMALLINT size, SQLSMALLINT* textLength, SQLLEN* number),
+                      (handle, column, field, text, size, textLength, number))
 KERBOLIN_ODBC_FORWARD(SQLNumResultCols, (SQLHSTMT handle, SQLSMALLINT* count), (handle, count))
 KERBOLIN_ODBC_FORWARD(SQLBindCol,
                       (SQLHSTMT handle, SQLUSMALLINT column, SQLSMALLINT type, SQLPOINTER value,

@@ -44,6 +44,12 @@ std::string OdbcInfoText(SQLHDBC connection, SQLUSMALLINT what);
 // `*isNull` tells a NULL.
 SQLRETURN OdbcGetText(SQLHSTMT statement, SQLUSMALLINT column, std::string* value, bool* isNull);
 
+// The name of select-list item `column` of a prepared statement and the database's name of
+// its type (SQLDescribeCol, and SQLColAttribute for the type's name); `*size` is the
+// column's size as the driver gives it (0 where it gives none).
+SQLRETURN OdbcDescribeColumn(SQLHSTMT statement, SQLUSMALLINT column, std::string* name,
+                             std::string* typeName, SQLULEN* size);
+
 // How much of a bound buffer of `roomUnits` units (its terminator not counted) holds the
 // fetched text, from the driver's `indicator` (in bytes): false for a NULL; else true with
 // the number of units in `*units`, and `*cut` set when the driver had more than the room.

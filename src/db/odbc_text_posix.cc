@@ -75,6 +75,24 @@ SQLRETURN OdbcGetText(SQLHSTMT statement, SQLUSMALLINT column, std::string* valu
   return rc;
 }
 
+SQLRETURN OdbcDescribeColumn(SQLHSTMT statement, SQLUSMALLINT column, std::string* name,
+                             std::string* typeName, SQLULEN* size) {
+  SQLCHAR nameBuffer[256] = {0};
+  SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
+  SQLRETURN rc = SQLDescribeCol(statement, column, nameBuffer, sizeof nameBuffer, &nameLength,
+                                &dataType, size, &digits, &nullable);
+  if (!Succeeded(rc)) return rc;
+  *name = reinterpret_cast<char*>(nameBuffer);
+  char typeBuffer[256] = {0};
+  SQLSMALLINT typeLength = 0;
+  if (!Succeeded(SQLColAttribute(statement, column, SQL_DESC_TYPE_NAME, typeBuffer,
+                                 sizeof typeBuffer, &typeLength, nullptr))) {
+    typeBuffer[0] = '\0';
+  }
+  *typeName = typeBuffer;
+  return rc;
+}
+
 SQLRETURN OdbcTextColumn::Bind(SQLHSTMT statement, SQLUSMALLINT column) {
   return SQLBindCol(statement, column, SQL_C_CHAR, buffer_, sizeof buffer_, &indicator_);
 }

@@ -28,7 +28,7 @@ std::string FromTerminated(const SQLWCHAR* text, size_t capacity) {
 }
 
 void Wipe(std::u16string* text) {
-  SecureWipe(text->data(), text->size() * sizeof(char16_t));
+  SecureWipe(text->data(), text->capacity() * sizeof(char16_t));
   text->clear();
 }
 
@@ -102,6 +102,24 @@ SQLRETURN OdbcGetText(SQLHSTMT statement, SQLUSMALLINT column, std::string* valu
   SQLRETURN rc = SQLGetData(statement, column, SQL_C_WCHAR, buffer, sizeof buffer, &indicator);
   *isNull = indicator == SQL_NULL_DATA;
   *value = *isNull ? "" : FromTerminated(buffer, sizeof buffer / sizeof buffer[0]);
+  return rc;
+}
+
+SQLRETURN OdbcDescribeColumn(SQLHSTMT statement, SQLUSMALLINT column, std::string* name,
+                             std::string* typeName, SQLULEN* size) {
+  SQLWCHAR nameBuffer[256] = {0};
+  SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
+  SQLRETURN rc = SQLDescribeColW(statement, column, nameBuffer, 256, &nameLength, &dataType, size,
+                                 &digits, &nullable);
+  if (!Succeeded(rc)) return rc;
+  *name = FromTerminated(nameBuffer, 256);
+  SQLWCHAR typeBuffer[256] = {0};
+  SQLSMALLINT typeLength = 0;
+  if (!Succeeded(SQLColAttributeW(statement, column, SQL_DESC_TYPE_NAME, typeBuffer,
+                                  sizeof typeBuffer, &typeLength, nullptr))) {
+    typeBuffer[0] = 0;
+  }
+  *typeName = FromTerminated(typeBuffer, 256);
   return rc;
 }
 

@@ -113,6 +113,19 @@ class SqliteConnection : public DbConnection {
     return status;
   }
 
+  int32_t DescribeColumns(std::vector<ColumnDescription>* columns, bool* executed) override {
+    if (statement_ == nullptr) return NoStatement();
+    *executed = false;
+    const int count = sqlite3_column_count(statement_.get());
+    for (int i = 0; i < count; ++i) {
+      const char* name = sqlite3_column_name(statement_.get(), i);
+      // A column of a table has the type it was declared with; an expression has none.
+      const char* type = sqlite3_column_decltype(statement_.get(), i);
+      columns->push_back({name ? name : "", type ? type : ""});
+    }
+    return kSqlOk;
+  }
+
   int32_t CloseQuery() override {
     statement_.reset();
     return kSqlOk;

@@ -1,32 +1,25 @@
 // The entry point: one call of the tool is one pass through the run sequence below, ended
 // at the first failure with an exit status that tells the calling batch job what happened.
-#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
-#include <span>
-#include <string_view>
 #include <vector>
 
 #include "db/kerbolin_sql.h"
 #include "db/sqlca.h"
 #include "db/sqlhlp.h"
 #include "driver/exit_status.h"
+#include "driver/run_settings.h"
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
 #include "driver/usage.h"
 #include "driver/watchdog.h"
 #include "output/bat_file.h"
 #include "output/field_format.h"
-#include "platform/code_page.h"
 #include "platform/command_line.h"
 #include "platform/console_text.h"
-#include "platform/file_names.h"
-#include "platform/paths.h"
 #include "platform/secure_wipe.h"
 #include "platform/std_streams.h"
 #include "querydef/query_definition.h"
-#include "sysconfig/record_file.h"
 
 // The watchdog's time for the database work; a test build of the program sets a short one.
 #ifndef KERBOLIN_DATABASE_DEADLINE_SECONDS
@@ -41,44 +34,6 @@ namespace {
 void TraceDatabaseText() {
   if (runState.debugMode && !sqlca.errorText.empty()) {
     PrintText(stdout, "Datenbankmeldung: %s\n", sqlca.errorText.c_str());
-  }
-}
-
-// Whether the system configuration file can be opened for reading as a regular file: a
-// directory, a FIFO, a device or a socket counts as missing.
-bool SysConfigReadable() {
-  std::FILE* file = OpenRegularFile(kSysConfigPath);
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
-}
-
-// The settings of a run, in the order they are looked up.
-constexpr std::string_view kSettingKeys[] = {"NET8", "SCHEMA", "LOGIN", "PASS", "DB_SYSTEM"};
-
-// Turns the stored settings into the program's text (on Windows they are stored in the ANSI
-// code page). Returns false after saying which one is no text of that code page.
-bool SettingsFromStored(std::span<std::string> settings) {
-  for (size_t i = 0; i < settings.size(); ++i) {
-    std::string text;
-    const bool ok = SettingFromStored(settings[i], &text);
-    settings[i].swap(text);
-    SecureWipe(&text);
-    if (!ok) {
-      PrintText(stdout, "Einstellung %.*s ist kein Text der Codepage %u\n",
-                static_cast<int>(kSettingKeys[i].size()), kSettingKeys[i].data(),
-                SettingsCodePage());
-      return false;
-    }
-  }
-  return true;
-}
-
-// Takes `value` when it has 1 to 200 characters, dropping `dropLast` characters at its end.
-void TakeBoundedSetting(const std::string& value, std::string& destination, size_t dropLast) {
-  const size_t chars = CountChars(value);
-  if (chars >= 1 && chars <= static_cast<size_t>(kMaxSettingChars)) {
-    destination.assign(value, 0, CharPrefixBytes(value, chars - dropLast));
   }
 }
 
@@ -99,30 +54,10 @@ int main(int argc, char** argv) {
   runState.sectionName = args[1];
   runState.cmdFileName = args[2];
   runState.replParm = args[4];
-  runState.net8.clear();
-  runState.schema.clear();
-  runState.login.clear();
-  runState.pass.clear();
-
-  if (!SysConfigReadable()) {
-    std::printf("ERROR: PELLACORD.INI existiert nicht");
-    return kExitNoSysConfig;
+  if (int result = LoadConnectionSettings()) {
+    if (result == kExitNoSysConfig) std::printf("ERROR: PELLACORD.INI existiert nicht");
+    return result;
   }
-  KeepSecretsOutOfDumps();
-  // One scan of the file answers all five lookups, each with the first record that fits it.
-  std::array<std::string, std::size(kSettingKeys)> settings;
-  GetSysIniValues("", kSettingKeys, 0, kSysConfigPath, settings);
-  if (!SettingsFromStored(settings)) {
-    for (std::string& setting : settings) SecureWipe(&setting);
-    return kExitNoSession;
-  }
-  TakeBoundedSetting(settings[0], runState.net8, 0);
-  // SCHEMA has always been stored with one character too many; its last one is dropped.
-  TakeBoundedSetting(settings[1], runState.schema, 1);
-  runState.login = settings[2];
-  runState.pass = settings[3];
-  runState.dbSystem = settings[4];
-  for (std::string& setting : settings) SecureWipe(&setting);
 
   // The watchdog cancels the statement the session runs before it ends the run; the session
   // ends its own statements at the same deadline where it can.

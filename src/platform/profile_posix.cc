@@ -7,3 +7,7 @@ std::unique_ptr<ProfileSection> OpenProfileSection(const std::string& fileName,
                                                    const std::string& section) {
   return OpenTextProfileSection(ReadWholeFile(fileName), section);
 }
+
+ProfileEncoding ProfileEncodingOf(std::string_view /*bytes*/) { return ProfileEncoding::kBytes; }
+
+std::string ProfileFileText(std::string_view bytes) { return std::string(bytes); }

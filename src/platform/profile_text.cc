@@ -70,13 +70,47 @@ std::string_view NextLine(std::string_view text, size_t* pos) {
   return text.substr(begin, end - begin);
 }
 
+// One line as the reader takes it; its texts point into the file's text.
+struct LineView {
+  ProfileLine::Kind kind = ProfileLine::Kind::kEmpty;
+  std::string_view name;
+  std::string_view value;
+  bool cutAtZero = false;
+};
+
+// What one line of the file is to the reader. A zero byte ends the text of its line; the
+// rest of that line is ignored, the next line is read as usual. This keeps every name and
+// value a proper C string for the callers.
+LineView ClassifyLine(std::string_view line) {
+  LineView classified;
+  const size_t zero = line.find('\0');
+  classified.cutAtZero = zero != std::string_view::npos;
+  line = TrimBlanks(line.substr(0, zero));
+  if (line.empty()) return classified;
+  if (line.front() == ';') {
+    classified.kind = ProfileLine::Kind::kComment;
+  } else if (line.front() == '[') {
+    // A header without ']' takes the rest of its line as its name, as Windows reads it.
+    classified.kind = ProfileLine::Kind::kHeader;
+    const std::string_view name = line.substr(1);
+    classified.name = TrimBlanks(name.substr(0, name.find(']')));
+  } else {
+    // A line without '=' is a key with an empty value; it still hides a later key of the
+    // same name.
+    classified.kind = ProfileLine::Kind::kKey;
+    const size_t equals = line.find('=');
+    classified.name = TrimBlanks(line.substr(0, equals));
+    if (equals != std::string_view::npos) {
+      classified.value = StripQuotes(TrimBlanks(line.substr(equals + 1)));
+    }
+  }
+  return classified;
+}
+
 // Stores the keys of the first section named `section` in `values`, upper-cased, each with
 // its value as the profile API hands it out. Returns whether that section exists.
 //
-// Decisions where the file is odd:
-//  - A header without ']' takes the rest of its line as its name, as Windows reads it.
-//  - A zero byte ends the text of its line; the rest of that line is ignored, the next line
-//    is read as usual. This keeps every name and value a proper C string for the callers.
+// Decisions where the file is odd (and those of ClassifyLine):
 //  - No byte-order mark is recognised: the ANSI profile API reads the bytes EF BB BF as
 //    part of the first line, so a header on that line is no header and its keys belong
 //    to no section.
@@ -85,28 +119,15 @@ bool ReadSection(std::string_view text, std::string_view section, Values* values
   bool inSection = false;
   size_t pos = 0;
   while (pos < text.size()) {
-    std::string_view line = NextLine(text, &pos);
-    line = TrimBlanks(line.substr(0, line.find('\0')));
-    if (line.empty() || line.front() == ';') continue;
-
-    if (line.front() == '[') {
+    const LineView line = ClassifyLine(NextLine(text, &pos));
+    if (line.kind == ProfileLine::Kind::kHeader) {
       // The first section of a name wins, so the reading ends with the section that was
       // asked for; a later section of the same name is never merged in.
       if (inSection) break;
-      std::string_view name = line.substr(1);
-      name = TrimBlanks(name.substr(0, name.find(']')));
-      inSection = EqualIgnoringAsciiCase(name, section);
-      continue;
+      inSection = EqualIgnoringAsciiCase(line.name, section);
+    } else if (line.kind == ProfileLine::Kind::kKey && inSection) {
+      values->try_emplace(UpperAscii(line.name), line.value);
     }
-    if (!inSection) continue;
-
-    // A line without '=' is a key with an empty value; it still hides a later key of the
-    // same name.
-    size_t equals = line.find('=');
-    std::string_view name = TrimBlanks(line.substr(0, equals));
-    std::string_view value;
-    if (equals != std::string_view::npos) value = StripQuotes(TrimBlanks(line.substr(equals + 1)));
-    values->try_emplace(UpperAscii(name), value);
   }
   return inSection;
 }
@@ -156,4 +177,23 @@ class TextProfileSection : public ProfileSection {
 std::unique_ptr<ProfileSection> OpenTextProfileSection(std::string_view fileText,
                                                        const std::string& section) {
   return std::make_unique<TextProfileSection>(fileText, section);
+}
+
+std::vector<ProfileLine> OutlineProfileText(std::string_view fileText) {
+  std::vector<ProfileLine> lines;
+  size_t pos = 0;
+  while (pos < fileText.size()) {
+    const LineView view = ClassifyLine(NextLine(fileText, &pos));
+    ProfileLine& line = lines.emplace_back();
+    line.kind = view.kind;
+    line.number = static_cast<int>(lines.size());
+    line.name = view.name;
+    line.value = view.value;
+    line.cutAtZero = view.cutAtZero;
+  }
+  return lines;
+}
+
+bool SameProfileName(std::string_view a, std::string_view b) {
+  return EqualIgnoringAsciiCase(a, b);
 }

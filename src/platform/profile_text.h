@@ -16,8 +16,19 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/profile.h"
+
+// One line of profile file text, as the reader takes it.
+struct ProfileLine {
+  enum class Kind { kEmpty, kComment, kHeader, kKey };
+  Kind kind = Kind::kEmpty;
+  int number = 0;          // counted from 1
+  std::string name;        // a header's section name or a key's name, without its blanks
+  std::string value;       // a key's value as the reader hands it out
+  bool cutAtZero = false;  // the line holds a zero byte, where the reading of it ends
+};
 
 class ProfileText {
  public:
@@ -39,5 +50,13 @@ class ProfileText {
 // A ProfileSection (profile.h) that ProfileText answers from `fileText`.
 std::unique_ptr<ProfileSection> OpenTextProfileSection(std::string_view fileText,
                                                        const std::string& section);
+
+// Every line of `fileText`, for tools that look at the whole file; the lines a reading of
+// one section would take, it takes in the same way.
+std::vector<ProfileLine> OutlineProfileText(std::string_view fileText);
+
+// Whether two section or key names are the same name to the reader (ASCII letters a to z
+// in any case).
+bool SameProfileName(std::string_view a, std::string_view b);
 
 #endif  // KERBOLIN_PLATFORM_PROFILE_TEXT_H_

@@ -29,7 +29,15 @@ std::wstring FirstChars(const std::wstring& value, size_t maxChars) {
 class ApiProfileSection : public ProfileSection {
  public:
   ApiProfileSection(const std::string& fileName, const std::string& section) {
-    valid_ = Utf8ToWide(fileName, &fileName_) && Utf8ToWide(section, &section_);
+    std::wstring name;
+    valid_ = Utf8ToWide(fileName, &name) && Utf8ToWide(section, &section_);
+    // The API looks for a name without a folder in the Windows folder, where the program
+    // never means it; every name it is given is the file's full one.
+    const DWORD size = valid_ ? GetFullPathNameW(name.c_str(), 0, nullptr, nullptr) : 0;
+    fileName_.assign(size, L'\0');
+    valid_ =
+        size > 0 && GetFullPathNameW(name.c_str(), size, fileName_.data(), nullptr) + 1 == size;
+    if (valid_) fileName_.pop_back();
   }
 
   // The API cuts a value to its buffer in UTF-16 units, which may split a surrogate pair
@@ -80,25 +88,58 @@ bool HoldsNonAscii(std::string_view text) {
   return false;
 }
 
+bool IsUtf16Marked(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 }  // namespace
+
+ProfileEncoding ProfileEncodingOf(std::string_view bytes) {
+  if (IsUtf16Marked(bytes)) return ProfileEncoding::kUtf16;
+  if ((bytes.starts_with(kUtf8Mark) || HoldsNonAscii(bytes)) && IsUtf8(bytes)) {
+    return ProfileEncoding::kUtf8;
+  }
+  return ProfileEncoding::kAnsi;
+}
+
+std::string ProfileFileText(std::string_view bytes) {
+  switch (ProfileEncodingOf(bytes)) {
+    case ProfileEncoding::kUtf8:
+      return std::string(bytes.starts_with(kUtf8Mark) ? bytes.substr(kUtf8Mark.size()) : bytes);
+    case ProfileEncoding::kUtf16: {
+      const bool bigEndian = bytes[0] == '\xFE';
+      std::u16string units;
+      for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto high = static_cast<unsigned char>(bytes[bigEndian ? i : i + 1]);
+        const auto low = static_cast<unsigned char>(bytes[bigEndian ? i + 1 : i]);
+        units += static_cast<char16_t>(high << 8 | low);
+      }
+      return Utf16ToUtf8(units);
+    }
+    default: {
+      std::string text;
+      if (DecodeFromCodePage(GetACP(), bytes, &text)) return text;
+      return std::string(bytes);
+    }
+  }
+}
 
 std::unique_ptr<ProfileSection> OpenProfileSection(const std::string& fileName,
                                                    const std::string& section) {
   std::string bytes;
   // What is no regular file reads as a missing one; the API is not let near it.
   if (!ReadRegularFile(fileName, &bytes)) return OpenTextProfileSection("", section);
-  const bool marked = bytes.starts_with(kUtf8Mark);
-  if ((marked || HoldsNonAscii(bytes)) && IsUtf8(bytes)) {
-    const std::string_view text =
-        marked ? std::string_view(bytes).substr(kUtf8Mark.size()) : std::string_view(bytes);
-    return OpenTextProfileSection(text, section);
+  const ProfileEncoding encoding = ProfileEncodingOf(bytes);
+  if (encoding == ProfileEncoding::kUtf8) {
+    return OpenTextProfileSection(ProfileFileText(bytes), section);
   }
   // A mark before text that is no UTF-8: the file is ANSI text that happens to start with
   // those three bytes, as the API on Windows takes every UTF-8 file. Wine's API would take
   // the mark and put a replacement character for every byte that is no UTF-8, so the
   // program reads this file itself.
   std::string text;
-  if (marked && DecodeFromCodePage(GetACP(), bytes, &text)) {
+  if (encoding == ProfileEncoding::kAnsi && bytes.starts_with(kUtf8Mark) &&
+      DecodeFromCodePage(GetACP(), bytes, &text)) {
     return OpenTextProfileSection(text, section);
   }
   return std::make_unique<ApiProfileSection>(fileName, section);

@@ -302,4 +302,30 @@ TEST_F(ConfigToolTest, HelpHasTheCommandsExamplesAndStatuses) {
   EXPECT_EQ(install_.RunConfig({}).output, help.output);
 }
 
+// check-query reads the query definition file of a job's working folder as a run reads it.
+TEST_F(ConfigToolTest, CheckQueryNamesWhatTheRunWouldReadOtherwise) {
+  ProcessResult clean = install_.RunConfig({"check-query", "Kerbolin.DEMO.INI"});
+  EXPECT_EQ(clean.exitStatus, 0);
+  EXPECT_EQ(clean.output,
+            "[KUNDE] Hinweis: $parm01 steht 1 Mal in der Anweisung; der Wert darf hoechstens "
+            "2003 Zeichen haben\n"
+            "Keine Befunde.\n");
+
+  install_.WriteQueryFile(std::string(kQuery) + "FELD04=REST\nFTYP04=CHR\n", "DEMO");
+  ProcessResult faults = install_.RunConfig({"check-query", "Kerbolin.DEMO.INI", "kunde"});
+  EXPECT_EQ(faults.exitStatus, 3);
+  EXPECT_EQ(faults.output,
+            "[KUNDE] FELD03: fehlt; dahinter liest kerbolin FELD04 nicht\n"
+            "[KUNDE] FTYP03: fehlt; dahinter liest kerbolin FTYP04 nicht\n"
+            "[KUNDE] Hinweis: $parm01 steht 1 Mal in der Anweisung; der Wert darf hoechstens "
+            "2003 Zeichen haben\n"
+            "2 Befunde.\n");
+
+  ProcessResult missing = install_.RunConfig({"check-query", "Kerbolin.NONE.INI"});
+  EXPECT_EQ(missing.exitStatus, 99);
+  EXPECT_EQ(missing.errors,
+            "kerbolin-config: Datei Kerbolin.NONE.INI existiert nicht oder kann nicht gelesen "
+            "werden\n");
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "configtool/config_edit.h"
 #include "configtool/config_status.h"
 #include "configtool/query_check.h"
+#include "configtool/query_describe.h"
 #include "driver/text_helpers.h"
 #include "platform/code_page.h"
 #include "platform/console_input.h"
@@ -385,16 +386,6 @@ int CommandCheck(const Arguments& args) {
   return kConfigFindings;
 }
 
-// One line of check-query's report: where, then what.
-std::string QueryFindingLine(const QueryFinding& finding) {
-  std::string where;
-  if (finding.line > 0) where = "Zeile " + std::to_string(finding.line);
-  if (!finding.section.empty()) where += (where.empty() ? "[" : " [") + finding.section + "]";
-  if (!finding.key.empty()) where += (where.empty() ? "" : " ") + finding.key;
-  if (finding.note) where += where.empty() ? "Hinweis" : " Hinweis";
-  return (where.empty() ? "Datei" : where) + ": " + finding.text;
-}
-
 int CommandCheckQuery(const Arguments& args) {
   if (args.positional.empty() || args.positional.size() > 2 || args.show || args.hasValue) {
     return UsageError("Aufruf: kerbolin-config check-query DATEI [SEKTION]");
@@ -405,17 +396,15 @@ int CommandCheckQuery(const Arguments& args) {
   const std::vector<QueryFinding> findings = CheckQueryFile(
       bytes, [&](const std::string& section) { return OpenProfileSection(path, section); },
       args.positional.size() == 2 ? &args.positional[1] : nullptr);
-  size_t count = 0;
-  for (const QueryFinding& finding : findings) {
-    PrintText(stdout, "%s\n", QueryFindingLine(finding).c_str());
-    if (!finding.note) ++count;
+  return PrintQueryFindings(findings, 0) == 0 ? kConfigOk : kConfigFindings;
+}
+
+int CommandDescribe(const Arguments& args) {
+  if (args.positional.empty() || args.positional.size() > 2 || args.show || args.hasValue) {
+    return UsageError("Aufruf: kerbolin-config describe SEKTION [WERT]");
   }
-  if (count == 0) {
-    std::printf("Keine Befunde.\n");
-    return kConfigOk;
-  }
-  std::printf("%zu %s.\n", count, count == 1 ? "Befund" : "Befunde");
-  return kConfigFindings;
+  return DescribeSection(args.positional[0],
+                         args.positional.size() == 2 ? args.positional[1] : std::string());
 }
 
 }  // namespace
@@ -431,6 +420,7 @@ void PrintConfigHelp() {
       "  kerbolin-config list  DATEI [--show]\n"
       "  kerbolin-config check DATEI\n"
       "  kerbolin-config check-query DATEI [SEKTION]\n"
+      "  kerbolin-config describe SEKTION [WERT]\n"
       "\n"
       "set    verschluesselt den Wert und schreibt ihn in den Satz, den kerbolin fuer den\n"
       "       Schluessel nimmt, oder haengt einen neuen Satz an. Der Wert ist die erste Zeile\n"
@@ -445,6 +435,10 @@ void PrintConfigHelp() {
       "       meldet, was er anders liest als gemeint: abgeschnittene Zeilen, Luecken in der\n"
       "       Nummerierung, Feldnamen, Typen, Platzhalter, doppelte Sektionen; mit SEKTION nur\n"
       "       diese.\n"
+      "describe  im Arbeitsverzeichnis eines Jobs: verbindet sich wie kerbolin, setzt WERT\n"
+      "       fuer $parm01 ein, bereitet die Anweisung der SEKTION vor und zeigt neben jedem\n"
+      "       Feld die Spalte der Select-Liste, die es nimmt; holt keinen Datensatz und\n"
+      "       schreibt keine Datei.\n"
       "\n"
       "kerbolin liest NET8 (Dienstname, z. B. sqlite:firma.db), SCHEMA (mit einem Zeichen\n"
       "zu viel am Ende, das kerbolin weglaesst), LOGIN, PASS und DB_SYSTEM (Kennung im Namen\n"
@@ -459,16 +453,19 @@ void PrintConfigHelp() {
       "  kerbolin-config list ../../Files/Pellacord.Ini\n"
       "  kerbolin-config check ../../Files/Pellacord.Ini\n"
       "  kerbolin-config check-query Kerbolin.ORA.INI KUNDE\n"
+      "  kerbolin-config describe KUNDE 1001\n"
       "\n"
       "Exit-Status:\n"
-      "   0  erledigt; check, check-query: keine Befunde\n"
+      "   0  erledigt; check, check-query, describe: keine Befunde\n"
       "   1  Aufruf falsch, oder kein Wert auf der Standardeingabe\n"
       "   2  get: kein Satz passt zum Schluessel\n"
-      "   3  check, check-query: Befunde\n"
+      "   3  check, check-query, describe: Befunde (describe: auch eine unbrauchbare Sektion)\n"
       "   4  set: Schluessel oder Wert nicht speicherbar\n"
       "   5  set: Datei konnte nicht geschrieben werden oder war zu lange gesperrt\n"
       "   6  set: Fehler der Datei stehen der Aenderung im Weg (siehe check)\n"
-      "  99  Datei fehlt oder kann nicht gelesen werden\n",
+      "  99  Datei fehlt oder kann nicht gelesen werden\n"
+      "describe endet wie kerbolin mit -1, wenn die Verbindung scheitert, und mit dem Status\n"
+      "der Datenbank, wenn die Anweisung nicht vorbereitet werden kann.\n",
       stdout);
 }
 
@@ -489,5 +486,6 @@ int RunConfigTool(const std::vector<std::string>& argv) {
   if (command == "list") return CommandList(args);
   if (command == "check") return CommandCheck(args);
   if (command == "check-query") return CommandCheckQuery(args);
+  if (command == "describe") return CommandDescribe(args);
   return UsageError("unbekannter Befehl " + std::string(command));
 }

@@ -9,6 +9,7 @@
 #include "driver/text_helpers.h"
 #include "output/bat_file.h"
 #include "output/shell_file.h"
+#include "platform/console_text.h"
 #include "platform/profile_text.h"
 #include "platform/utf16.h"
 #include "querydef/query_definition.h"
@@ -432,4 +433,23 @@ std::vector<QueryFinding> CheckQueryFile(std::string_view bytes, const SectionRe
     findings.push_back({0, "", "", "die Datei hat keine Sektion", false});
   }
   return findings;
+}
+
+size_t PrintQueryFindings(const std::vector<QueryFinding>& findings, size_t moreFindings) {
+  size_t count = moreFindings;
+  for (const QueryFinding& finding : findings) {
+    std::string where;
+    if (finding.line > 0) where = "Zeile " + std::to_string(finding.line);
+    if (!finding.section.empty()) where += (where.empty() ? "[" : " [") + finding.section + "]";
+    if (!finding.key.empty()) where += (where.empty() ? "" : " ") + finding.key;
+    if (finding.note) where += where.empty() ? "Hinweis" : " Hinweis";
+    PrintText(stdout, "%s: %s\n", where.empty() ? "Datei" : where.c_str(), finding.text.c_str());
+    if (!finding.note) ++count;
+  }
+  if (count == 0) {
+    std::printf("Keine Befunde.\n");
+  } else {
+    std::printf("%zu %s.\n", count, count == 1 ? "Befund" : "Befunde");
+  }
+  return count;
 }

@@ -42,6 +42,11 @@ using SectionReader = std::function<std::unique_ptr<ProfileSection>(const std::s
 std::vector<QueryFinding> CheckQueryFile(std::string_view bytes, const SectionReader& readSection,
                                          const std::string* onlySection = nullptr);
 
+// Prints `findings` to standard output, one line each ("Zeile 12 [KUNDE] SQL003: ..."), then
+// the number of findings, `moreFindings` (found elsewhere) included, or "Keine Befunde.".
+// Returns that number; notes do not count.
+size_t PrintQueryFindings(const std::vector<QueryFinding>& findings, size_t moreFindings);
+
 // What this platform's reading of a file of `bytes`, taken in `encoding`, does that an
 // editor would not show: part of CheckQueryFile.
 std::vector<QueryFinding> EncodingFindings(std::string_view bytes, ProfileEncoding encoding);

@@ -28,7 +28,7 @@ std::string FromTerminated(const SQLWCHAR* text, size_t capacity) {
 }
 
 void Wipe(std::u16string* text) {
-  SecureWipe(text->data(), text->size() * sizeof(char16_t));
+  SecureWipe(text->data(), text->capacity() * sizeof(char16_t));
   text->clear();
 }
 

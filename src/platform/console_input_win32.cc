@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/console_input_os.h"
+#include "platform/secure_wipe.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -50,7 +51,11 @@ InputLine ReadInputLine(bool terminal, std::string* line) {
       if (typed.back() == L'\n') break;
     }
     *line = WideToUtf8(typed);
-    return typed.empty() ? InputLine::kEnded : InputLine::kRead;
+    const bool ended = typed.empty();
+    // What was typed may be a password.
+    SecureWipe(buffer, sizeof buffer);
+    SecureWipe(typed.data(), typed.capacity() * sizeof(wchar_t));
+    return ended ? InputLine::kEnded : InputLine::kRead;
   }
   std::string bytes;
   int c;
@@ -60,6 +65,7 @@ InputLine ReadInputLine(bool terminal, std::string* line) {
   }
   if (bytes.empty()) return InputLine::kEnded;
   const UINT console = GetConsoleCP();
-  return DecodeFromCodePage(console != 0 ? console : GetOEMCP(), bytes, line) ? InputLine::kRead
-                                                                              : InputLine::kNotText;
+  const bool isText = DecodeFromCodePage(console != 0 ? console : GetOEMCP(), bytes, line);
+  SecureWipe(&bytes);
+  return isText ? InputLine::kRead : InputLine::kNotText;
 }

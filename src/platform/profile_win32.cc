@@ -29,7 +29,15 @@ std::wstring FirstChars(const std::wstring& value, size_t maxChars) {
 class ApiProfileSection : public ProfileSection {
  public:
   ApiProfileSection(const std::string& fileName, const std::string& section) {
-    valid_ = Utf8ToWide(fileName, &fileName_) && Utf8ToWide(section, &section_);
+    std::wstring name;
+    valid_ = Utf8ToWide(fileName, &name) && Utf8ToWide(section, &section_);
+    // The API looks for a name without a folder in the Windows folder, where the program
+    // never means it; every name it is given is the file's full one.
+    const DWORD size = valid_ ? GetFullPathNameW(name.c_str(), 0, nullptr, nullptr) : 0;
+    fileName_.assign(size, L'\0');
+    valid_ =
+        size > 0 && GetFullPathNameW(name.c_str(), size, fileName_.data(), nullptr) + 1 == size;
+    if (valid_) fileName_.pop_back();
   }
 
   // The API cuts a value to its buffer in UTF-16 units, which may split a surrogate pair

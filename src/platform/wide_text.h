@@ -27,7 +27,8 @@ inline bool Utf8ToWide(std::string_view text, std::wstring* out) {
 // The bytes of `text` in code page `codePage` (CP_UTF8 included), in `*out`. A character
 // the code page cannot hold is never replaced or mapped to a look-alike: the conversion
 // fails and names the first such character in `*unencodable` ("U+20AC"; text that is no
-// UTF-8 is named by its first bad byte, "Byte 0xFF").
+// UTF-8 is named by its first bad byte, "Byte 0xFF"); `*out` then holds what the caller
+// must wipe if the text was a secret. The conversions wipe their own copies.
 bool EncodeToCodePage(unsigned codePage, std::string_view text, std::string* out,
                       std::string* unencodable);
 

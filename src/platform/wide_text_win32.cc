@@ -3,9 +3,17 @@
 
 #include <cstdio>
 
+#include "platform/secure_wipe.h"
 #include "platform/wide_text.h"
 
 namespace {
+
+// A text that is wiped when it goes: the conversions carry passwords too.
+template <typename Text>
+struct Wiped {
+  Text text;
+  ~Wiped() { SecureWipe(text.data(), text.capacity() * sizeof(text[0])); }
+};
 
 // Converts `wide` with `flags`; asks for the used-default flag where the code page allows
 // it. Returns false when the system refuses the conversion (e.g. flags a code page does not
@@ -54,15 +62,16 @@ bool EncodesExactly(UINT codePage, std::wstring_view wide, std::string* out) {
     if (!WideToCodePage(codePage, 0, wide, out, &usedDefault)) return false;
   }
   if (usedDefault) return false;
-  std::wstring back;
-  return CodePageToWide(codePage, 0, *out, &back) && back == wide;
+  Wiped<std::wstring> back;
+  return CodePageToWide(codePage, 0, *out, &back.text) && back.text == wide;
 }
 
 }  // namespace
 
 bool EncodeToCodePage(unsigned codePage, std::string_view text, std::string* out,
                       std::string* unencodable) {
-  std::wstring wide;
+  Wiped<std::wstring> converted;
+  std::wstring& wide = converted.text;
   if (!Utf8ToWide(text, &wide)) {
     char name[16];
     std::snprintf(name, sizeof name, "Byte 0x%02X",
@@ -73,11 +82,12 @@ bool EncodeToCodePage(unsigned codePage, std::string_view text, std::string* out
   if (EncodesExactly(codePage, wide, out)) return true;
   // Find the character that failed: the first one that does not go through alone.
   const std::u16string_view units(reinterpret_cast<const char16_t*>(wide.data()), wide.size());
-  std::string ignored;
+  Wiped<std::string> ignored;
   for (size_t pos = 0; pos < units.size();) {
     const size_t start = pos;
     const char32_t codePoint = NextCodePoint(units, &pos);
-    if (!EncodesExactly(codePage, std::wstring_view(wide).substr(start, pos - start), &ignored)) {
+    if (!EncodesExactly(codePage, std::wstring_view(wide).substr(start, pos - start),
+                        &ignored.text)) {
       *unencodable = CodePointName(codePoint);
       return false;
     }
@@ -88,15 +98,16 @@ bool EncodeToCodePage(unsigned codePage, std::string_view text, std::string* out
 }
 
 bool DecodeFromCodePage(unsigned codePage, std::string_view bytes, std::string* out) {
-  std::wstring wide;
+  Wiped<std::wstring> converted;
+  std::wstring& wide = converted.text;
   if (!CodePageToWide(codePage, MB_ERR_INVALID_CHARS, bytes, &wide)) {
     const DWORD error = GetLastError();
     if (error != ERROR_INVALID_FLAGS && error != ERROR_INVALID_PARAMETER) return false;
     // Code pages that refuse the flag are held to the way back.
-    std::string back;
+    Wiped<std::string> back;
     bool usedDefault = false;
     if (!CodePageToWide(codePage, 0, bytes, &wide) ||
-        !WideToCodePage(codePage, 0, wide, &back, &usedDefault) || back != bytes) {
+        !WideToCodePage(codePage, 0, wide, &back.text, &usedDefault) || back.text != bytes) {
       return false;
     }
   }

@@ -68,4 +68,33 @@ TEST_F(ConfigToolTest, GetsTheValueExactlyOrRefuses) {
   EXPECT_NE(result.errors.find("U+20AC"), std::string::npos) << result.errors;
 }
 
+// check-query reads a query definition file as the run does, with the system's profile API for
+// ANSI and UTF-16 files and as UTF-8 for a UTF-8 file: the same file in each of the three
+// gives the same findings, and no finding about its encoding.
+TEST_F(ConfigToolTest, CheckQueryReadsEveryEncodingTheRunReads) {
+  const std::wstring text =
+      L"[Q]\r\nSQL001=SELECT ort FROM t WHERE ort = 'K\u00f6ln'\r\nSQL003=x\r\n"
+      L"FELD01=ORT\r\nFTYP01=CHR\r\n";
+  std::string utf8 = WideToUtf8(text);
+  std::string ansi;
+  std::string unencodable;
+  ASSERT_TRUE(EncodeToCodePage(1252, utf8, &ansi, &unencodable));
+  std::string utf16 = "\xFF\xFE";
+  for (wchar_t c : text) {
+    utf16 += static_cast<char>(c & 0xFF);
+    utf16 += static_cast<char>(c >> 8);
+  }
+  const std::string expected =
+      "[Q] SQL002: fehlt; dahinter liest kerbolin SQL003 nicht\r\n"
+      "Zeile 5 [Q] FTYP01: 'CHR' ist kein Typ (CHAR, DEC, TXT, VALUE; Gross-/Kleinschreibung "
+      "zaehlt): der Wert bleibt wie geholt, mit Leerzeichen aufgefuellt\r\n"
+      "2 Befunde.\r\n";
+  for (const std::string& bytes : {ansi, utf16, utf8}) {
+    WriteFile(dir_.path() / "Kerbolin.ORA.INI", bytes);
+    ProcessResult result = Config({"check-query", "Kerbolin.ORA.INI"});
+    EXPECT_EQ(result.exitStatus, 3) << result.errors;
+    EXPECT_EQ(result.output, expected) << bytes;
+  }
+}
+
 }  // namespace

@@ -113,11 +113,15 @@ TEST(HostileParameterSqliteTest, NoAddressNoExtensionNoGiantValue) {
   const ProcessResult plain = run("1");
   ASSERT_EQ(plain.exitStatus, 0);
   // printf() of 99 million characters took 200 MB; it now gives NULL at the length limit.
+  // Under AddressSanitizer, whose realloc copies every time, SQLite's small steps towards
+  // the limit take a minute and the sanitizer's quarantine holds 300 MB: no measure there.
+#if !defined(__SANITIZE_ADDRESS__)
   result = run("length(printf('%.*c', 99000000, 'x'))");
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   if (plain.peakMemoryKiB >= 0) {
     EXPECT_LT(result.peakMemoryKiB - plain.peakMemoryKiB, 40 * 1024);
   }
+#endif
   result = run("length(zeroblob(999000000))");
   EXPECT_EQ(result.exitStatus, PosixExitStatus(-20018));
   EXPECT_EQ(result.output, "Fehler beim SQL_Fetch_XTab Befehl, RC= -20018\n");

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -17,28 +18,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether `needle` stands anywhere in the readable memory of process `pid`. Gives false and
-// says why when the memory cannot be read at all.
+// Whether `needle` stands anywhere in the writable memory of process `pid`, where the run
+// keeps what it decrypted; `readable` tells whether any of it could be read at all. Regions
+// over 1 GiB are address space reserved by a sanitizer, not memory the run has used.
 bool MemoryHolds(pid_t pid, const std::string& needle, bool* readable) {
   *readable = false;
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
   std::ifstream mem("/proc/" + std::to_string(pid) + "/mem", std::ios::binary);
   if (!maps || !mem) return false;
+  constexpr unsigned long long kChunk = 1 << 20;
   for (std::string line; std::getline(maps, line);) {
     std::istringstream fields(line);
     std::string range;
     std::string rights;
     fields >> range >> rights;
-    if (rights.empty() || rights[0] != 'r' || line.find("[vvar]") != std::string::npos) continue;
+    if (rights.size() < 2 || rights[0] != 'r' || rights[1] != 'w') continue;
     const unsigned long long start = std::stoull(range.substr(0, range.find('-')), nullptr, 16);
     const unsigned long long end = std::stoull(range.substr(range.find('-') + 1), nullptr, 16);
-    std::string bytes(end - start, '\0');
-    mem.clear();
-    mem.seekg(static_cast<std::streamoff>(start));
-    mem.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(mem.gcount()));
-    if (!bytes.empty()) *readable = true;
-    if (bytes.find(needle) != std::string::npos) return true;
+    if (end - start > (1ULL << 30)) continue;
+    // Chunks overlap by the needle's length, so that it is found across their borders.
+    for (unsigned long long at = start; at < end; at += kChunk) {
+      std::string bytes(std::min(kChunk + needle.size(), end - at), '\0');
+      mem.clear();
+      mem.seekg(static_cast<std::streamoff>(at));
+      mem.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<size_t>(mem.gcount()));
+      if (!bytes.empty()) *readable = true;
+      if (bytes.find(needle) != std::string::npos) return true;
+    }
   }
   return false;
 }

@@ -170,6 +170,11 @@ int32_t HardenSession(sqlite3* db, std::string* errorText) {
       {SQLITE_DBCONFIG_DEFENSIVE, 1, "DEFENSIVE"},
       // Functions with side effects may not run from a view or trigger of the file.
       {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, "TRUSTED_SCHEMA"},
+      // "x" is a name only. A string in its place would compare a parameter that names a
+      // column with that column: WHERE name = "$parm01" would take the first row for
+      // "name".
+      {SQLITE_DBCONFIG_DQS_DML, 0, "DQS_DML"},
+      {SQLITE_DBCONFIG_DQS_DDL, 0, "DQS_DDL"},
   };
   for (const Switch& s : switches) {
     int now = -1;
@@ -195,8 +200,12 @@ int32_t SqliteStatus(int resultCode) { return -(kSqliteStatusBase + (resultCode 
 
 int32_t OpenSqliteConnection(const ConnectTarget& target, std::unique_ptr<DbConnection>* connection,
                              std::string* errorText) {
+  // A name is a file name: Debian's SQLite would take "file:..." as a URI, whose options may
+  // open the file without locks or as immutable. "./" in front makes it a file name again.
+  const std::string fileName =
+      target.service.starts_with("file:") ? "./" + target.service : target.service;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(target.service.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  int rc = sqlite3_open_v2(fileName.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
   DatabaseHandle db(raw);
   if (rc != SQLITE_OK) {
     *errorText = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);

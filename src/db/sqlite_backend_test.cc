@@ -92,6 +92,13 @@ TEST_F(SqliteLayerTest, MissingFileIsAFailedConnectAndCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "none.db"));
 }
 
+// "file:" starts no URI, whose options could lift the locks: it is part of the file's name.
+TEST_F(SqliteLayerTest, FileNameIsNeverAUri) {
+  for (const std::string& name : {"file:" + path_, "file:" + path_ + "?nolock=1"}) {
+    EXPECT_EQ(dbConnect("u", "p", "sqlite:" + name, "MAIN"), SqliteStatus(SQLITE_CANTOPEN)) << name;
+  }
+}
+
 TEST_F(SqliteLayerTest, FetchFillsSlotsWithBlanksAndLeavesTheRestZero) {
   ASSERT_EQ(Connect("MAIN"), 0);
   int32_t open = -1;
@@ -161,6 +168,8 @@ TEST_F(SqliteLayerTest, FailedPrepareShowsInTheDescribeStatus) {
       {"SELECT 1; DELETE FROM t", SQLITE_ERROR},
       {"UPDATE t SET b = 3", SQLITE_READONLY},
       {"", SQLITE_ERROR},
+      // Double quotes name a column; there is none called nope.
+      {"SELECT \"nope\" FROM t", SQLITE_ERROR},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CursorOpen(c.statement), SqliteStatus(c.resultCode)) << c.statement;
@@ -169,6 +178,42 @@ TEST_F(SqliteLayerTest, FailedPrepareShowsInTheDescribeStatus) {
   // The failures changed nothing in the file.
   EXPECT_EQ(Query("SELECT count(*) FROM t"), 0);
   EXPECT_EQ(Slot(0).substr(0, 2), "2 ");
+}
+
+TEST_F(SqliteLayerTest, DoubleQuotesNameAColumnAndNeverMakeAString) {
+  ASSERT_EQ(Connect("MAIN"), 0);
+  EXPECT_EQ(Query("SELECT \"a\" FROM t WHERE \"b\" = 2"), 0);
+  EXPECT_EQ(Slot(0).substr(0, 7), "second ");
+}
+
+// The bounds hold in whatever SQLite the program links: the heap limit counts on SQLite's
+// memory statistics, and a build that switched them off would allow any allocation.
+TEST_F(SqliteLayerTest, HeapAndLengthLimitsHold) {
+  ASSERT_EQ(Connect("MAIN"), 0);
+  EXPECT_EQ(sqlite3_hard_heap_limit64(-1), kSqliteHeapLimitBytes);
+  void* tooMuch = sqlite3_malloc64(kSqliteHeapLimitBytes);
+  EXPECT_EQ(tooMuch, nullptr);
+  sqlite3_free(tooMuch);
+  void* some = sqlite3_malloc64(1 << 20);
+  EXPECT_NE(some, nullptr);
+  sqlite3_free(some);
+  EXPECT_EQ(Query("SELECT length(zeroblob(" + std::to_string(kSqliteMaxValueBytes + 1) + "))"),
+            SqliteStatus(SQLITE_TOOBIG));
+  EXPECT_EQ(Query("SELECT length(zeroblob(" + std::to_string(kSqliteMaxValueBytes) + "))"), 0);
+  EXPECT_EQ(Slot(0).substr(0, 8), "1000000 ");
+}
+
+// No statement reaches an extension: load_extension() is off, or not built in at all.
+TEST_F(SqliteLayerTest, NoExtensionLoads) {
+  ASSERT_EQ(Connect("MAIN"), 0);
+#ifdef _WIN32
+  const char* library = "kernel32.dll";
+#else
+  const char* library = "libc.so.6";
+#endif
+  int32_t open = 0;
+  const int32_t fetch = Query(std::string("SELECT load_extension('") + library + "')", &open);
+  EXPECT_EQ(open == kSqlOk ? fetch : open, SqliteStatus(SQLITE_ERROR));
 }
 
 TEST(SqliteStatusTest, NeverGivesTheStatusesMainTreatsSpecially) {

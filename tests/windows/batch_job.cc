@@ -8,6 +8,10 @@
 
 #include "windows/batch_job.h"
 
+#ifdef KERBOLIN_WITH_SQLITE
+#include <sqlite3.h>
+#endif
+
 #include <cstdlib>
 
 #include "platform/wide_text.h"
@@ -59,12 +63,24 @@ std::string ProgramPath() { return WindowsPath(KERBOLIN_EXE); }
 
 std::string ConfigToolPath() { return WindowsPath(KERBOLIN_CONFIG_EXE); }
 
-OdbcFiller::OdbcFiller(const std::string& connectionString) {
+DatabaseFiller::DatabaseFiller(const std::string& connection) {
+  if (connection.starts_with("sqlite:")) {
+#ifdef KERBOLIN_WITH_SQLITE
+    sqlite3* db = nullptr;
+    if (sqlite3_open(connection.c_str() + 7, &db) != SQLITE_OK) {
+      error_ = db ? sqlite3_errmsg(db) : "no memory";
+    }
+    sqlite_ = db;
+#else
+    error_ = "a build without SQLite";
+#endif
+    return;
+  }
   SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_);
   SQLSetEnvAttr(environment_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   SQLAllocHandle(SQL_HANDLE_DBC, environment_, &connection_);
   std::wstring text;
-  Utf8ToWide(connectionString, &text);
+  Utf8ToWide(connection, &text);
   if (!SQL_SUCCEEDED(SQLDriverConnectW(connection_, nullptr,
                                        reinterpret_cast<SQLWCHAR*>(text.data()), SQL_NTS, nullptr,
                                        0, nullptr, SQL_DRIVER_NOPROMPT))) {
@@ -73,14 +89,53 @@ OdbcFiller::OdbcFiller(const std::string& connectionString) {
   }
 }
 
-OdbcFiller::~OdbcFiller() {
+DatabaseFiller::~DatabaseFiller() {
+#ifdef KERBOLIN_WITH_SQLITE
+  if (sqlite_ != nullptr) {
+    sqlite3_close(static_cast<sqlite3*>(sqlite_));
+    return;
+  }
+#endif
+  if (connection_ == nullptr) return;
   if (error_.empty()) SQLDisconnect(connection_);
   SQLFreeHandle(SQL_HANDLE_DBC, connection_);
   SQLFreeHandle(SQL_HANDLE_ENV, environment_);
 }
 
-std::string OdbcFiller::Execute(const std::string& statement,
-                                const std::vector<std::optional<std::u16string>>& values) {
+std::string DatabaseFiller::Execute(const std::string& statement,
+                                    const std::vector<std::optional<std::u16string>>& values) {
+  if (!error_.empty()) return error_;
+  return sqlite_ != nullptr ? ExecuteSqlite(statement, values) : ExecuteOdbc(statement, values);
+}
+
+std::string DatabaseFiller::ExecuteSqlite(
+    [[maybe_unused]] const std::string& statement,
+    [[maybe_unused]] const std::vector<std::optional<std::u16string>>& values) {
+#ifdef KERBOLIN_WITH_SQLITE
+  sqlite3* db = static_cast<sqlite3*>(sqlite_);
+  sqlite3_stmt* prepared = nullptr;
+  if (sqlite3_prepare_v2(db, statement.c_str(), -1, &prepared, nullptr) != SQLITE_OK) {
+    return sqlite3_errmsg(db);
+  }
+  for (size_t i = 0; i < values.size(); ++i) {
+    const int index = static_cast<int>(i + 1);
+    if (values[i]) {
+      sqlite3_bind_text16(prepared, index, values[i]->data(),
+                          static_cast<int>(values[i]->size() * sizeof(char16_t)), SQLITE_STATIC);
+    } else {
+      sqlite3_bind_null(prepared, index);
+    }
+  }
+  const int rc = sqlite3_step(prepared);
+  sqlite3_finalize(prepared);
+  return rc == SQLITE_DONE || rc == SQLITE_ROW ? "" : sqlite3_errmsg(db);
+#else
+  return error_;
+#endif
+}
+
+std::string DatabaseFiller::ExecuteOdbc(const std::string& statement,
+                                        const std::vector<std::optional<std::u16string>>& values) {
   SQLHANDLE handle = SQL_NULL_HANDLE;
   SQLAllocHandle(SQL_HANDLE_STMT, connection_, &handle);
   std::vector<std::u16string> buffers;

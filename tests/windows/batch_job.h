@@ -18,26 +18,34 @@ std::string Env(const char* name);
 std::string ProgramPath();
 std::string ConfigToolPath();
 
-// A connection to an ODBC data source, to lay out a test's table.
-class OdbcFiller {
+// A connection to a test's database, to lay out its table.
+class DatabaseFiller {
  public:
-  // Connects with `connectionString` ("DSN=..." or "Driver=...;...").
-  explicit OdbcFiller(const std::string& connectionString);
-  ~OdbcFiller();
-  OdbcFiller(const OdbcFiller&) = delete;
-  OdbcFiller& operator=(const OdbcFiller&) = delete;
+  // Connects with `connection`: "sqlite:PATH" opens (or creates) the SQLite file PATH with
+  // the SQLite the program links; anything else is an ODBC connection string ("DSN=..." or
+  // "Driver=...;...").
+  explicit DatabaseFiller(const std::string& connection);
+  ~DatabaseFiller();
+  DatabaseFiller(const DatabaseFiller&) = delete;
+  DatabaseFiller& operator=(const DatabaseFiller&) = delete;
 
   // Empty when connected; else why not.
   const std::string& error() const { return error_; }
 
   // Executes `statement` with `values` bound as UTF-16 parameters (nullopt: NULL), so they
-  // reach the database exactly. Returns the empty text, or the driver's message.
+  // reach the database exactly. Returns the empty text, or the database's message.
   std::string Execute(const std::string& statement,
                       const std::vector<std::optional<std::u16string>>& values = {});
 
  private:
+  std::string ExecuteOdbc(const std::string& statement,
+                          const std::vector<std::optional<std::u16string>>& values);
+  std::string ExecuteSqlite(const std::string& statement,
+                            const std::vector<std::optional<std::u16string>>& values);
+
   void* environment_ = nullptr;
   void* connection_ = nullptr;
+  void* sqlite_ = nullptr;
   std::string error_;
 };
 

@@ -1,7 +1,8 @@
 // End to end on Windows: a batch job, run by the system's command interpreter, calls the
 // program, reads %ERRORLEVEL%, CALLs the command file and shows every variable it got. What
-// the job sees is compared with what the database holds. The database is SQLite behind the
-// ODBC data source named by KERBOLIN_TEST_BATCH_DSN.
+// the job sees is compared with what the database holds. The database is a SQLite file, read
+// by the program's own SQLite and behind the ODBC data source named by
+// KERBOLIN_TEST_BATCH_DSN.
 
 #include "windows/batch_job.h"
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wide_text.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -71,10 +73,10 @@ std::string QuerySection() {
   return "[WERTE]\n" + select + "\nSQL002=FROM werte WHERE schluessel = '$parm01'\n" + fields;
 }
 
-// Creates the test table in the data source `dsn`, with Fields()'s stored values in the
-// row of key "TEST AG".
-void FillDatabase(const std::string& dsn) {
-  OdbcFiller database("DSN=" + dsn);
+// Creates the test table in the database `connection` (see DatabaseFiller), with Fields()'s
+// stored values in the row of key "TEST AG".
+void FillDatabase(const std::string& connection) {
+  DatabaseFiller database(connection);
   ASSERT_EQ(database.error(), "");
   std::string create = "CREATE TABLE werte (schluessel TEXT";
   std::string insert = "INSERT INTO werte VALUES ('TEST AG'";
@@ -91,24 +93,37 @@ void FillDatabase(const std::string& dsn) {
   ASSERT_EQ(database.Execute(insert + ")", values), "");
 }
 
+// The program's way to the database: "sqlite", its own SQLite on the file werte.db in the
+// job's working folder, or "odbc", the data source KERBOLIN_TEST_BATCH_DSN.
+struct Backend {
+  std::string fill;  // for DatabaseFiller
+  std::string net8;
+  std::string missing;      // a NET8 that reaches no database
+  std::string connectFail;  // what the failed connect prints
+};
+
 // An installation with the job's working directory jobs\run, the system configuration in
 // Files, and a batch job that runs the program once and shows what it got.
-class BatchJobTest : public ::testing::Test {
+class BatchJobTest : public ::testing::TestWithParam<std::string> {
  protected:
-  static void SetUpTestSuite() {
-    if (!Env("KERBOLIN_TEST_BATCH_DSN").empty()) FillDatabase(Env("KERBOLIN_TEST_BATCH_DSN"));
-  }
-
   void SetUp() override {
-    ASSERT_FALSE(Env("KERBOLIN_TEST_BATCH_DSN").empty())
-        << "KERBOLIN_TEST_BATCH_DSN must name the test's ODBC data source";
+    if (GetParam() == "sqlite") {
+      backend_ = {"sqlite:" + WideToUtf8((WorkDir() / "werte.db").native()), "sqlite:werte.db",
+                  "sqlite:fehlt.db", "dbConnect_Status: -20014"};
+    } else {
+      ASSERT_FALSE(Env("KERBOLIN_TEST_BATCH_DSN").empty())
+          << "KERBOLIN_TEST_BATCH_DSN must name the test's ODBC data source";
+      backend_ = {"DSN=" + Env("KERBOLIN_TEST_BATCH_DSN"), Env("KERBOLIN_TEST_BATCH_DSN"),
+                  "kerbolin_keine_quelle", "dbConnect_Status: -12154"};
+    }
     LayOut();
+    FillDatabase(backend_.fill);
   }
 
   // Writes the configuration and the query definition afresh.
   void LayOut() {
     fs::create_directories(WorkDir());
-    WriteSysConfig(Env("KERBOLIN_TEST_BATCH_DSN"));
+    WriteSysConfig(backend_.net8);
     WriteFile(WorkDir() / "Kerbolin.TEST.INI", QuerySection());
   }
 
@@ -137,6 +152,7 @@ class BatchJobTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  Backend backend_;
 };
 
 const char kFinished[] =
@@ -161,7 +177,7 @@ std::map<std::string, std::string> ListedVariables(const std::string& output) {
   return variables;
 }
 
-TEST_F(BatchJobTest, JobGetsExactlyTheFetchedValues) {
+TEST_P(BatchJobTest, JobGetsExactlyTheFetchedValues) {
   // The key holds a blank: the quotes keep it one argument.
   ProcessResult result = RunJob("WERTE", "\"TEST AG\"");
   std::string head = std::string(kFinished) + "ERRORLEVEL=0\r\n--- Variablen\r\n";
@@ -175,7 +191,7 @@ TEST_F(BatchJobTest, JobGetsExactlyTheFetchedValues) {
 
 // The failing runs: the job sees the status in %ERRORLEVEL%, the program's messages, and an
 // older command file stays as it was.
-TEST_F(BatchJobTest, FailedRunsReachTheJobsErrorlevel) {
+TEST_P(BatchJobTest, FailedRunsReachTheJobsErrorlevel) {
   struct Case {
     const char* why;
     std::function<void()> prepare;
@@ -185,8 +201,8 @@ TEST_F(BatchJobTest, FailedRunsReachTheJobsErrorlevel) {
       {"missing configuration", [this] { fs::remove(SysConfigPath()); }, "WERTE",
        "ERROR: PELLACORD.INI existiert nichtERRORLEVEL=99\r\n"},
       {"unusable section", [] {}, "FEHLT", "ERRORLEVEL=3\r\n"},
-      {"failed connect", [this] { WriteSysConfig("kerbolin_keine_quelle"); }, "WERTE",
-       "dbConnect fehlgeschlagen \r\ndbConnect_Status: -12154\r\nERRORLEVEL=-1\r\n"},
+      {"failed connect", [this] { WriteSysConfig(backend_.missing); }, "WERTE",
+       "dbConnect fehlgeschlagen \r\n" + backend_.connectFail + "\r\nERRORLEVEL=-1\r\n"},
   };
   for (const Case& c : cases) {
     LayOut();
@@ -197,5 +213,11 @@ TEST_F(BatchJobTest, FailedRunsReachTheJobsErrorlevel) {
     EXPECT_EQ(ReadFile(WorkDir() / "out.bat"), "@echo off\r\nset KB01=alt\r\n") << c.why;
   }
 }
+
+#ifdef KERBOLIN_WITH_SQLITE
+INSTANTIATE_TEST_SUITE_P(Backends, BatchJobTest, ::testing::Values("sqlite", "odbc"));
+#else
+INSTANTIATE_TEST_SUITE_P(Backends, BatchJobTest, ::testing::Values("odbc"));
+#endif
 
 }  // namespace

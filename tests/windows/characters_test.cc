@@ -1,6 +1,7 @@
 // Batch jobs on a German Windows (OEM code page 850, ANSI code page 1252): the job, written
 // in code page 850, gets every umlaut exactly, among the characters the command interpreter
-// reads as its own syntax, through the SQLite ODBC driver and PostgreSQL's Unicode driver.
+// reads as its own syntax, from a SQLite file that the program reads itself, through the
+// SQLite ODBC driver and through PostgreSQL's Unicode driver.
 // A character code page 850 lacks is refused. The job's variables are read back in UTF-16
 // (cmd /u), so the test compares characters and converts nothing itself.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wide_text.h"
 #include "test_support.h"
 #include "windows/batch_job.h"
 
@@ -59,9 +61,21 @@ struct Backend {
   std::string pass;
 };
 
-// The backend named `name`, or why it is not there.
-bool GetBackend(const std::string& name, Backend* backend, std::string* why) {
+// The backend named `name` for an installation whose working folder is `workDir`, or why it
+// is not there.
+bool GetBackend(const std::string& name, const fs::path& workDir, Backend* backend,
+                std::string* why) {
   if (name == "sqlite") {
+    // The program's own SQLite, on a file beside the query definition file.
+    *backend = {"sqlite:" + WideToUtf8((workDir / "zeichen.db").native()),
+                "zeichen",
+                "sqlite:zeichen.db",
+                "Zeichen;",
+                "",
+                ""};
+    return true;
+  }
+  if (name == "sqlite_odbc") {
     const std::string dsn = Env("KERBOLIN_TEST_BATCH_DSN");
     *why = "KERBOLIN_TEST_BATCH_DSN names no data source";
     *backend = {"DSN=" + dsn, "zeichen", dsn, "MAIN;", "", ""};
@@ -102,11 +116,12 @@ class CharactersTest : public ::testing::TestWithParam<std::string> {
     ASSERT_EQ(GetOEMCP(), 850u) << "the batch jobs need a German locale (LANG=de_DE.UTF-8)";
     ASSERT_EQ(GetACP(), 1252u) << "the batch jobs need a German locale (LANG=de_DE.UTF-8)";
     std::string why;
-    if (!GetBackend(GetParam(), &backend_, &why)) {
+    if (!GetBackend(GetParam(), WorkDir(), &backend_, &why)) {
       if (!Env("CI").empty()) FAIL() << why;
       GTEST_SKIP() << why;
     }
-    OdbcFiller database(backend_.fill);
+    fs::create_directories(WorkDir());
+    DatabaseFiller database(backend_.fill);
     ASSERT_EQ(database.error(), "");
     database.Execute("DROP TABLE " + backend_.table);
     ASSERT_EQ(database.Execute("CREATE TABLE " + backend_.table +
@@ -232,6 +247,11 @@ TEST_P(CharactersTest, ShellFileIsUtf8) {
   EXPECT_EQ(ReadFile(WorkDir() / "out.sh"), "WERT='M\xC3\xBCller & S\xC3\xB6hne'\nexport WERT\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, CharactersTest, ::testing::Values("sqlite", "postgres"));
+#ifdef KERBOLIN_WITH_SQLITE
+INSTANTIATE_TEST_SUITE_P(Backends, CharactersTest,
+                         ::testing::Values("sqlite", "sqlite_odbc", "postgres"));
+#else
+INSTANTIATE_TEST_SUITE_P(Backends, CharactersTest, ::testing::Values("sqlite_odbc", "postgres"));
+#endif
 
 }  // namespace

@@ -13,6 +13,9 @@ source scripts/lib/packages.sh
 source scripts/lib/postgres.sh
 source scripts/lib/mariadb.sh
 
+# The README and docs/ first: a short README, every relative link a file.
+bash scripts/check-docs.sh
+
 EnsurePackages cmake g++ make pkg-config libgtest-dev libsqlite3-dev sqlite3 mksh zsh \
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc postgresql mariadb-server \
   mariadb-client odbc-mariadb

@@ -21,8 +21,8 @@ echo Kunde 1004 hat einen Zeilenumbruch im Namen, den keine set-Zeile tragen kan
 call :Lauf KUNDE kunde.bat 1004 KUNDE
 
 echo.
-echo Fertig. Wie die Installation auf die eigene Datenbank zeigt, steht in README.md,
-echo Abschnitt "Windows".
+echo Fertig. Wie die Installation auf die eigene Datenbank zeigt, steht in docs\windows.md
+echo des Downloads, Abschnitt "Installing on Windows".
 
 rem Aus dem Explorer gestartet (cmd /c mit dem Namen dieser Datei), bleibt das Fenster offen,
 rem bis eine Taste gedrueckt wird.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures one whole run of Kerbolin against the tools a batch job would call instead, and
-# how the cost of a run grows with the installation's files. Prints Markdown tables; the
-# README's performance section holds the figures of one such run.
+# how the cost of a run grows with the installation's files. Prints Markdown tables;
+# docs/performance.md holds the figures of one such run.
 #   scripts/bench.sh                  build in ./build-bench and measure (a few minutes)
 #   BENCH_RUNS=20 scripts/bench.sh    fewer timed runs per command (default 40)
 #   TMPDIR=/dev/shm scripts/bench.sh  installations (and the command files) on another disk

@@ -138,8 +138,8 @@ Kunde 1004 hat einen Zeilenumbruch im Namen, den keine set-Zeile tragen kann:
 Wert von Feld KUNDE enthaelt Zeilenumbruch, NUL oder Strg-Z und kann nicht in die Command-Datei geschrieben werden
 Exit-Status 4
 
-Fertig. Wie die Installation auf die eigene Datenbank zeigt, steht in README.md,
-Abschnitt "Windows".
+Fertig. Wie die Installation auf die eigene Datenbank zeigt, steht in docs\windows.md
+des Downloads, Abschnitt "Installing on Windows".
 EOF
 )
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$unpacked"' EXIT

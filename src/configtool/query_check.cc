@@ -7,11 +7,10 @@
 
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
-#include "output/bat_file.h"
-#include "output/shell_file.h"
 #include "platform/console_text.h"
 #include "platform/profile_text.h"
 #include "platform/utf16.h"
+#include "querydef/field_names.h"
 #include "querydef/query_definition.h"
 #include "querydef/statement_scan.h"
 

@@ -325,6 +325,11 @@ class SectionCheck {
       if (!IsShellName(name)) {
         Add(LineOf(key), key,
             Quoted(name) + " kann keine Variable einer Shell-Datei (.sh) benennen");
+      } else if (IsShellSpecialName(name)) {
+        Add(LineOf(key), key,
+            Quoted(name) +
+                " hat in einer Shell eine eigene Bedeutung und kann keine Variable einer "
+                "Shell-Datei (.sh) benennen");
       }
       // Without FTYP01 no run gets this far; that finding says so.
       if (types == 0) continue;

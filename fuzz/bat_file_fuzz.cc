@@ -10,6 +10,7 @@
 #include "driver/text_helpers.h"
 #include "fuzz_input.h"
 #include "output/bat_file.h"
+#include "querydef/field_names.h"
 #include "set_line_model.h"
 
 namespace {

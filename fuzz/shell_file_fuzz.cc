@@ -10,7 +10,7 @@
 #include "driver/run_state.h"
 #include "fuzz_input.h"
 #include "output/shell_file.h"
-#include "querydef/shell_names.h"
+#include "querydef/field_names.h"
 #include "shell_model.h"
 
 namespace {

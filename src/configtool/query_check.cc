@@ -7,11 +7,10 @@
 
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
-#include "output/bat_file.h"
-#include "output/shell_file.h"
 #include "platform/console_text.h"
 #include "platform/profile_text.h"
 #include "platform/utf16.h"
+#include "querydef/field_names.h"
 #include "querydef/query_definition.h"
 #include "querydef/statement_scan.h"
 
@@ -326,6 +325,11 @@ class SectionCheck {
       if (!IsShellName(name)) {
         Add(LineOf(key), key,
             Quoted(name) + " kann keine Variable einer Shell-Datei (.sh) benennen");
+      } else if (IsShellSpecialName(name)) {
+        Add(LineOf(key), key,
+            Quoted(name) +
+                " hat in einer Shell eine eigene Bedeutung und kann keine Variable einer "
+                "Shell-Datei (.sh) benennen");
       }
       // Without FTYP01 no run gets this far; that finding says so.
       if (types == 0) continue;

@@ -35,9 +35,9 @@ using SectionReader = std::function<std::unique_ptr<ProfileSection>(const std::s
 //   numbering with the keys they hide; statement lines over 199 characters and field
 //   entries over 29; a statement over 2049 characters, or one the run refuses as more than
 //   one statement; texts that look like $parm01 but are not replaced as the author meant;
-//   more than 30 fields; field names no batch or shell variable can take, or that name the
-//   same batch variable; fields without a type tag or with an unknown one; FTYP or FLEN
-//   entries beyond the fields;
+//   more than 30 fields; field names no batch or shell variable can take (a shell's own
+//   names included), or that name the same batch variable; fields without a type tag or
+//   with an unknown one; FTYP or FLEN entries beyond the fields;
 // and, as notes, how long the replacement value may be in each section that has $parm01.
 std::vector<QueryFinding> CheckQueryFile(std::string_view bytes, const SectionReader& readSection,
                                          const std::string* onlySection = nullptr);

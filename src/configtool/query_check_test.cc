@@ -103,6 +103,10 @@ TEST(CheckQueryFileTest, EachPlantedFaultGivesItsFinding) {
       {"a name no shell variable takes",
        sqlHead + "FELD01=A-B\nFTYP01=CHAR\n",
        {"3 [Q] FELD01: 'A-B' kann keine Variable einer Shell-Datei (.sh) benennen"}},
+      {"a name the shell gives a meaning",
+       sqlHead + "FELD01=PATH\nFTYP01=CHAR\n",
+       {"3 [Q] FELD01: 'PATH' hat in einer Shell eine eigene Bedeutung und kann keine Variable "
+        "einer Shell-Datei (.sh) benennen"}},
       {"two names of one batch variable",
        sqlHead + fields + "FELD02=a\nFTYP02=CHAR\n",
        {"5 [Q] FELD02: 'a' ist in einer Batch-Datei dieselbe Variable wie FELD01 "

@@ -1,7 +1,6 @@
 // The entry point: one call of the tool is one pass through the run sequence below, ended
 // at the first failure with an exit status that tells the calling batch job what happened.
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "db/kerbolin_sql.h"
@@ -37,11 +36,9 @@ void TraceDatabaseText() {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  GuardStandardStreams();
-  const std::vector<std::string> args = CommandLineArguments(argc, argv);
+// One pass through the run sequence with the program's arguments (the program's name
+// first). Returns the exit status; a failing step has printed why.
+int RunSequence(const std::vector<std::string>& args) {
   if (args.size() < 5) {
     PrintBanner();
     PrintUsage();
@@ -77,7 +74,7 @@ int main(int argc, char** argv) {
     TraceDatabaseText();
     SecureWipe(&runState.login);
     SecureWipe(&runState.pass);
-    std::exit(kExitNoSession);
+    return kExitNoSession;
   }
   // The session is open; nothing needs the login any more.
   SecureWipe(&runState.login);
@@ -111,4 +108,13 @@ int main(int argc, char** argv) {
   std::printf("Kerbolin: Fertig.\n");
   std::printf("************************************************************\n");
   return kExitSuccess;
+}
+
+}  // namespace
+
+// The process leaves here and nowhere else (but for the watchdog's end of a run that the
+// database does not answer): returning from main flushes standard output.
+int main(int argc, char** argv) {
+  GuardStandardStreams();
+  return RunSequence(CommandLineArguments(argc, argv));
 }

@@ -14,16 +14,6 @@ bool FitsOnSetLine(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0\x1a", 4)) == std::string_view::npos;
 }
 
-bool CanNameVariable(std::string_view name) {
-  if (!name.empty() && std::string_view("/\" \t,;").find(name.front()) != std::string_view::npos) {
-    return false;
-  }
-  for (unsigned char c : name) {
-    if (c == '=' || c < 0x20 || c == 0x7F) return false;
-  }
-  return true;
-}
-
 std::string EscapeForSetLine(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size() + 8);

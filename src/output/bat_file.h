@@ -12,13 +12,6 @@
 // the command interpreter's reading of it, and 0x1A ends a file read in text mode.
 bool FitsOnSetLine(std::string_view text);
 
-// Whether `name` can name the variable of a "set NAME=value" line: an equals sign would move
-// the border between name and value, and control characters cannot stand on the line. Nor
-// may the name begin with what the set command reads before a name: a slash starts a switch
-// ("set /A" computes, "set /P" waits for input), a quote the quoted form, which cuts the
-// line at its last quote, and a blank, ',' or ';' separate the command from its argument.
-bool CanNameVariable(std::string_view name);
-
 // Escapes `text` so that "set NAME=<escaped>" gives the variable exactly `text`: a caret
 // goes before each of ^ & | < > ( ) " and every % is doubled. '!' stays as it is, so the
 // calling job must not enable delayed expansion.

@@ -26,19 +26,6 @@ TEST(BatFileTest, RefusesWhatNoSetLineCanCarry) {
   }
 }
 
-// Found by fuzzing: a field name like "/AME" gave the line "set /AME=...", which the
-// command interpreter reads as the arithmetic switch /A, and a name starting with a quote
-// gives the quoted form, which sets a variable of another name.
-TEST(BatFileTest, NameStartingWithSwitchQuoteOrSeparatorNamesNoVariable) {
-  for (const char* name :
-       {"/AME", "/P", "\"NAME", " NAME", "\tNAME", ",NAME", ";NAME", "A=B", "A\x1b"}) {
-    EXPECT_FALSE(CanNameVariable(name)) << name;
-  }
-  for (const char* name : {"NAME", "A/B", "A\"B", "A B", "A;B", "@N", "N&M", "%N%", "\xc4N"}) {
-    EXPECT_TRUE(CanNameVariable(name)) << name;
-  }
-}
-
 TEST(BatFileTest, BuildsOneCrLfLinePerField) {
   runState = RunState();
   for (int n = 0; n < kMaxFields; ++n) {

@@ -2,26 +2,12 @@
 #include "output/shell_file.h"
 
 #include "driver/run_state.h"
-#include "querydef/shell_names.h"
-
-namespace {
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-}  // namespace
+#include "querydef/field_names.h"
 
 bool IsShellFileName(std::string_view fileName) {
   constexpr std::string_view kSuffix = ".sh";
   return fileName.size() >= kSuffix.size() &&
          fileName.substr(fileName.size() - kSuffix.size()) == kSuffix;
-}
-
-bool IsShellName(std::string_view name) {
-  if (name.empty() || !(IsAsciiLetter(name[0]) || name[0] == '_')) return false;
-  for (char c : name) {
-    if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
-  }
-  return true;
 }
 
 std::string QuoteForShell(std::string_view text) {
@@ -40,7 +26,7 @@ std::string QuoteForShell(std::string_view text) {
 ShellFault BuildShellFile(int fieldCount, std::string* content, int* badField) {
   content->clear();
   for (int n = 0; n < fieldCount; ++n) {
-    if (!IsShellName(runState.fieldNames[n]) || IsShellSpecialName(runState.fieldNames[n])) {
+    if (!CanNameShellVariable(runState.fieldNames[n])) {
       *badField = n;
       return ShellFault::kBadName;
     }

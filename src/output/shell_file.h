@@ -12,10 +12,6 @@
 // lower case.
 bool IsShellFileName(std::string_view fileName);
 
-// Whether `name` can name a shell variable: a letter or '_', then letters, digits and '_'
-// (ASCII only).
-bool IsShellName(std::string_view name);
-
 // Quotes `text` for the shell: inside single quotes every byte stands for itself, so only
 // the single quote needs care, written as '\'' (end the quotes, a quoted quote, quote
 // again). Line breaks are carried as they are; a zero byte cannot be.
@@ -24,8 +20,8 @@ std::string QuoteForShell(std::string_view text);
 // Why a field cannot go into a shell file.
 enum class ShellFault {
   kNone,
-  kBadName,   // the field's name cannot name a shell variable, or names one the shell
-              // gives a meaning of its own (querydef/shell_names.h)
+  kBadName,   // the field's name cannot name a variable of a shell file
+              // (CanNameShellVariable of querydef/field_names.h)
   kZeroByte,  // its value holds a zero byte, which no shell variable can hold
 };
 

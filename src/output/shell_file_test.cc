@@ -17,16 +17,6 @@ TEST(ShellFileTest, OnlyANameEndingInDotShChoosesTheShellFile) {
   }
 }
 
-TEST(ShellFileTest, NamesMustBeShellIdentifiers) {
-  for (const char* name : {"NAME", "_", "a1", "_X_9", "kunde_nr"}) {
-    EXPECT_TRUE(IsShellName(name)) << name;
-  }
-  for (std::string name :
-       {"1A"s, ""s, "A-B"s, "A B"s, "A.B"s, "A$"s, "\xC4RGER"s, "A\0B"s, "A;rm"s, "$(x)"s}) {
-    EXPECT_FALSE(IsShellName(name)) << name;
-  }
-}
-
 TEST(ShellFileTest, QuotesEverythingButTheSingleQuoteAsItIs) {
   struct Case {
     std::string value;

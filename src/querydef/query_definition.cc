@@ -9,11 +9,11 @@
 #include "driver/exit_status.h"
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
-#include "output/bat_file.h"
 #include "platform/console_text.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
+#include "querydef/field_names.h"
 #include "querydef/statement_scan.h"
 
 namespace {

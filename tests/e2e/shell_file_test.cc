@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "e2e/installation.h"
-#include "querydef/shell_names.h"
+#include "querydef/field_names.h"
 
 namespace {
 

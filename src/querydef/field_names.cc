@@ -1,7 +1,8 @@
-// The names a shell gives a meaning, in one place, grouped by why they are dangerous. The
-// groups take what POSIX names and what bash, zsh (with its usual modules) and mksh set or
-// read themselves; a test holds the list to the names each installed shell sets at start.
-#include "querydef/shell_names.h"
+// The field-name rules of both command files. The names a shell gives a meaning are grouped
+// by why they are dangerous. The groups take what POSIX names and what bash, zsh (with its
+// usual modules) and mksh set or read themselves; a test holds the list to the names each
+// installed shell sets at start.
+#include "querydef/field_names.h"
 
 #include <algorithm>
 #include <iterator>
@@ -234,12 +235,32 @@ constexpr std::string_view kFamilies[] = {
     "LD_", "DYLD_", "LC_", "BASH", "COMP_", "READLINE_", "ZSH_", "ZLE_", "KSH", "dis_",
 };
 
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 template <size_t N>
 bool Holds(const std::string_view (&names)[N], std::string_view name) {
   return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
 }  // namespace
+
+bool CanNameVariable(std::string_view name) {
+  if (!name.empty() && std::string_view("/\" \t,;").find(name.front()) != std::string_view::npos) {
+    return false;
+  }
+  for (unsigned char c : name) {
+    if (c == '=' || c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+bool IsShellName(std::string_view name) {
+  if (name.empty() || !(IsAsciiLetter(name[0]) || name[0] == '_')) return false;
+  for (char c : name) {
+    if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+  }
+  return true;
+}
 
 bool IsShellSpecialName(std::string_view name) {
   if (Holds(kRunsCode, name) || Holds(kChangeTheShell, name) || Holds(kKeptByTheShell, name)) {
@@ -248,4 +269,8 @@ bool IsShellSpecialName(std::string_view name) {
   return std::any_of(std::begin(kFamilies), std::end(kFamilies), [name](std::string_view family) {
     return name.substr(0, family.size()) == family;
   });
+}
+
+bool CanNameShellVariable(std::string_view name) {
+  return IsShellName(name) && !IsShellSpecialName(name);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -88,7 +89,7 @@ TEST(SecretsTest, NeitherReadableNorLeftInMemoryWhileTheQueryRuns) {
   if (run == 0) {
     if (switchUser && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
     if (chdir(install.workDir().c_str()) != 0) _exit(126);
-    freopen("/dev/null", "w", stdout);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
     ExecProgram(KERBOLIN_SHORT_DEADLINE_EXE, {"ENDLOS", "out.bat", "Dummy", "1"});
   }
   // The run decrypts, connects and then waits in its endless query.

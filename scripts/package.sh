@@ -14,7 +14,7 @@ source scripts/lib/windows.sh
 
 # dpkg-dev brings dpkg-shlibdeps, which finds the library packages the programs need.
 EnsurePackages cmake g++ make pkg-config libgtest-dev libsqlite3-dev sqlite3 unixodbc-dev \
-  dpkg-dev
+  dpkg-dev man-db groff-base
 
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
@@ -28,15 +28,24 @@ fi
 deb=$(ls "$build_dir"/packages/kerbolin_*.deb)
 
 contents=$(dpkg-deb --contents "$deb")
+docs=()
+for page in docs/*.md; do docs+=("usr/share/doc/kerbolin/$page"); done
 for path in usr/bin/kerbolin usr/bin/kerbolin-config usr/share/doc/kerbolin/README.md \
-  usr/share/kerbolin/demo/firma.sql usr/share/kerbolin/demo/Kerbolin.DEMO.INI \
-  usr/share/kerbolin/demo/job.sh; do
+  "${docs[@]}" usr/share/doc/kerbolin/changelog.gz usr/share/man/man1/kerbolin.1.gz \
+  usr/share/man/man1/kerbolin-config.1.gz usr/share/kerbolin/demo/firma.sql \
+  usr/share/kerbolin/demo/Kerbolin.DEMO.INI usr/share/kerbolin/demo/job.sh; do
   if ! grep -q " \./$path\$" <<<"$contents"; then
     echo "$deb lacks /$path" >&2
     exit 1
   fi
 done
 dpkg-deb --field "$deb" Depends
+changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
+if [ "$changelog_version" != "$(dpkg-deb --field "$deb" Version)" ]; then
+  echo "packaging/changelog is at $changelog_version, the package at" \
+    "$(dpkg-deb --field "$deb" Version)" >&2
+  exit 1
+fi
 
 # The programs as the package holds them.
 unpacked=$(mktemp -d)
@@ -49,6 +58,39 @@ if [ "$status" -ne 1 ]; then
   echo "kerbolin from $deb ended with $status instead of 1 (usage)" >&2
   exit 1
 fi
+# The manual pages as the package holds them: man renders them, and groff finds nothing to
+# warn about.
+for page in kerbolin kerbolin-config; do
+  gz="$unpacked/usr/share/man/man1/$page.1.gz"
+  rendered=$(MANWIDTH=80 man -l "$gz" 2>"$unpacked/man.err") || {
+    cat "$unpacked/man.err" >&2
+    exit 1
+  }
+  if [ -s "$unpacked/man.err" ] || ! grep -q "^NAME" <<<"$rendered"; then
+    echo "man -l $page.1.gz:" >&2
+    cat "$unpacked/man.err" >&2
+    exit 1
+  fi
+  warnings=$(zcat "$gz" | groff -man -ww -z -K utf8 2>&1)
+  if [ -n "$warnings" ]; then
+    echo "groff warns about $page.1:" >&2
+    echo "$warnings" >&2
+    exit 1
+  fi
+done
+# Debian's package checker, when its package can be installed: every error fails the script
+# but the missing copyright file, which waits for the project's licence to be chosen.
+if EnsurePackages lintian 2>/dev/null; then
+  findings=$(lintian "$deb" 2>/dev/null || true)
+  [ -z "$findings" ] || echo "$findings"
+  if grep '^E: ' <<<"$findings" | grep -qv ': no-copyright-file$'; then
+    echo "lintian finds errors in $deb" >&2
+    exit 1
+  fi
+else
+  echo "lintian is not at hand; the package was not checked with it"
+fi
+
 # The Windows downloads, from the build folders scripts/test-windows.sh builds (built here
 # when they are missing).
 EnsureWindowsPackages

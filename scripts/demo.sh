@@ -16,7 +16,8 @@ demo_dir=${DEMO_DIR:-$build_dir/demo}
 echo "Kerbolin wird in $build_dir/ gebaut ..."
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
   -DKERBOLIN_SANITIZE="${SANITIZE:-}" >/dev/null
-cmake --build "$build_dir" -j"$(nproc)" --target kerbolin kerbolin-config >/dev/null
+# What an installation holds, as CMakeLists.txt lists it in kerbolin_installation.
+cmake --build "$build_dir" -j"$(nproc)" --target kerbolin_installation >/dev/null
 
 # The installation:
 #   programm/            what `cmake --install` puts in place: bin/, the README, the demo files

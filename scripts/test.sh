@@ -25,6 +25,22 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
   -DKERBOLIN_SANITIZE="${SANITIZE:-}" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
+# The demo builds only kerbolin_installation and then installs: a fresh folder that built
+# that target alone must install without missing a file (unoptimised, for time; once, not
+# again under sanitizers).
+if [ -z "${SANITIZE:-}" ]; then
+  install_check=$(mktemp -d /tmp/kerbolin-install-check.XXXXXX)
+  cmake -S . -B "$install_check/build" -DCMAKE_BUILD_TYPE=Debug -DKERBOLIN_BUILD_TESTS=OFF \
+    >/dev/null
+  cmake --build "$install_check/build" -j"$(nproc)" --target kerbolin_installation >/dev/null
+  if ! cmake --install "$install_check/build" --prefix "$install_check/prefix" >/dev/null; then
+    echo "cmake --install needs a file that the target kerbolin_installation does not build:" \
+      "add the target that makes it to kerbolin_installation in CMakeLists.txt" >&2
+    exit 1
+  fi
+  rm -rf "$install_check"
+fi
+
 pg_dir=$(mktemp -d /tmp/kerbolin-pg.XXXXXX)
 trap 'StopTestMariadb; StopTestPostgres; rm -rf "$pg_dir"' EXIT
 StartTestPostgres "$pg_dir"

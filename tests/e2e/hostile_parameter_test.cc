@@ -61,7 +61,9 @@ TEST_P(HostileParameterTest, ASecondStatementIsRefusedBeforeItReachesTheDatabase
        Refused(kSecond, "PostgreSQL (standard_conforming_strings off)")},
       // MariaDB reads '#' as a comment and runs what stands in /*! ... */.
       {"NAME", "x' # '\n; DELETE FROM customers; -- ", Refused(kSecond, "MariaDB")},
-      {"NAME", "x' /*! ; DELETE FROM customers */ '", Refused(kSecond, "MariaDB")},
+      {"NAME", "x' /*! ; DELETE FROM customers */ '",
+       Refused("ein Anfuehrungszeichen, ';' oder Kommentar in einem ausfuehrbaren Kommentar '/*!'",
+               "MariaDB")},
       {"ID", "1 /* /* */ ; DELETE FROM customers */",
        Refused("'/*' in einem Kommentar", "PostgreSQL")},
       {"ID", "1 -- x\r; DELETE FROM customers",

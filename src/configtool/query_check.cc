@@ -11,6 +11,7 @@
 #include "platform/profile_text.h"
 #include "platform/utf16.h"
 #include "querydef/field_names.h"
+#include "querydef/parameter_guard.h"
 #include "querydef/query_definition.h"
 #include "querydef/statement_scan.h"
 
@@ -251,15 +252,68 @@ class SectionCheck {
               " Zeichen haben",
           true);
     }
-    // The statement as a run with a plain value sends it.
-    std::string sent = statement;
-    SubstitutePlaceholder(sent, "1", kMaxStatementChars);
-    const StatementScan scan = ScanStatement(sent);
+    // The statement as a run reads it with a harmless value.
+    std::vector<size_t> starts;
+    const StatementScan scan = ScanStatement(SpliceValue(statement, kHarmlessStandIn, &starts));
     if (scan.finding != ScanFinding::kOneStatement) {
       Add(LineOf(first), first,
           "die Anweisung wird abgelehnt: " + std::string(ScanFindingText(scan.finding)) +
               " (gelesen wie " + std::string(scan.reading) + "); jeder Lauf endet mit Status 3");
+      return;
     }
+    CheckPlaceholderPlaces(statement, kept);
+  }
+
+  // A placeholder in a comment, a quoted name, a dollar quote or the like, in any reading:
+  // there the value is no literal and no plain value, and the run's check of the value
+  // cannot say what it does (a comment's value does nothing, a name's picks a column).
+  void CheckPlaceholderPlaces(const std::string& statement, const std::vector<std::string>& kept) {
+    std::vector<bool> reported;
+    for (size_t reading = 0; reading < StatementReadingCount(); ++reading) {
+      const std::vector<PlaceholderPlace> places = PlaceholderPlaces(statement, reading);
+      reported.resize(places.size(), false);
+      for (size_t i = 0; i < places.size(); ++i) {
+        const char* where = PlaceText(places[i]);
+        if (where == nullptr || reported[i]) continue;
+        reported[i] = true;
+        const std::string key = KeyName(kSqlFamily, SqlLineOf(places[i].offset, kept));
+        Add(LineOf(key), key,
+            std::string(kPlaceholder) + " steht " + where + " (gelesen wie " +
+                std::string(StatementReadingName(reading)) +
+                "): dort bleibt der Wert nicht sicher ein Wert; nur in '...' oder als Zahl");
+      }
+    }
+  }
+
+  static const char* PlaceText(const PlaceholderPlace& place) {
+    if (place.inCode) return nullptr;
+    switch (place.kind) {
+      case StatementRegion::Kind::kString:
+        return nullptr;
+      case StatementRegion::Kind::kName:
+        return "in einem Namen in Anfuehrungszeichen";
+      case StatementRegion::Kind::kComment:
+        return "in einem Kommentar";
+      case StatementRegion::Kind::kDollarQuote:
+        return "in einer Dollar-Zeichenkette";
+      case StatementRegion::Kind::kParameter:
+        return "in einem Parameter";
+      case StatementRegion::Kind::kExecutableComment:
+        return "in einem ausfuehrbaren Kommentar";
+    }
+    return nullptr;
+  }
+
+  // The number of the SQL line that holds byte `offset` of the joined statement (a blank
+  // before each line).
+  static int SqlLineOf(size_t offset, const std::vector<std::string>& kept) {
+    size_t begin = 0;
+    for (size_t n = 0; n < kept.size(); ++n) {
+      begin += 1;
+      if (offset < begin + kept[n].size()) return static_cast<int>(n) + 1;
+      begin += kept[n].size();
+    }
+    return static_cast<int>(kept.size());
   }
 
   // Texts that look like the placeholder but are not replaced as meant.

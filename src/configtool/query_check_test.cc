@@ -157,6 +157,16 @@ TEST(CheckQueryFileTest, EachPlantedFaultGivesItsFinding) {
        "[Q]\nSQL001=SELECT a; DELETE FROM t\n" + fields,
        {"2 [Q] SQL001: die Anweisung wird abgelehnt: nach dem ';' folgt eine weitere Anweisung "
         "(gelesen wie PostgreSQL); jeder Lauf endet mit Status 3"}},
+      {"a placeholder in a comment, a quoted name and a dollar quote",
+       "[Q]\nSQL001=SELECT \"$parm01\", $$ $parm01 $$\nSQL002=FROM t -- $parm01\n" + fields,
+       {"0 [Q]  (Hinweis): $parm01 steht 3 Mal in der Anweisung; der Wert darf hoechstens 673 "
+        "Zeichen haben",
+        "2 [Q] SQL001: $parm01 steht in einem Namen in Anfuehrungszeichen (gelesen wie "
+        "PostgreSQL): dort bleibt der Wert nicht sicher ein Wert; nur in '...' oder als Zahl",
+        "2 [Q] SQL001: $parm01 steht in einer Dollar-Zeichenkette (gelesen wie PostgreSQL): "
+        "dort bleibt der Wert nicht sicher ein Wert; nur in '...' oder als Zahl",
+        "3 [Q] SQL002: $parm01 steht in einem Kommentar (gelesen wie PostgreSQL): dort bleibt "
+        "der Wert nicht sicher ein Wert; nur in '...' oder als Zahl"}},
       {"a section given twice",
        sqlHead + fields + "[q]\nSQL001=SELECT b\n",
        {"5 [Q] : die Sektion steht schon in Zeile 1; kerbolin liest nur die erste, diese nie"}},

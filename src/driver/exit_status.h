@@ -11,9 +11,10 @@ enum ExitStatus {
   // The query section lacks its SQL text, field names or field types, or it exceeds the
   // limits of a run (statement over 2049 characters, more than 30 fields, a field name
   // that cannot be a variable name; for a shell file, a name other than letters, digits
-  // and '_' not led by a digit, or one the shell gives a meaning); or the statement after
-  // substitution is more than one
-  // statement, or unclear, in some database's reading.
+  // and '_' not led by a digit, or one the shell gives a meaning); or the replacement value
+  // would not stay data where the statement puts it (it would leave its literal, is more
+  // than a plain value outside quotes, or holds a control character); or the statement is
+  // more than one statement, or unclear, in some database's reading.
   kExitUnusableSection = 3,
   // A value holds a character that a command file line cannot carry (CR, LF, NUL, 0x1A;
   // in a shell file only NUL).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "driver/exit_status.h"
 #include "driver/run_state.h"
@@ -14,6 +15,7 @@
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "querydef/field_names.h"
+#include "querydef/parameter_guard.h"
 #include "querydef/statement_scan.h"
 
 namespace {
@@ -43,6 +45,14 @@ std::string KeyName(const char* prefix, const char* numberFormat, int n) {
   char digits[16];
   std::snprintf(digits, sizeof digits, numberFormat, n);
   return std::string(prefix) + digits;
+}
+
+// Refuses the statement for what `scan` found in it.
+int ReportStatement(const StatementScan& scan) {
+  const std::string what(ScanFindingText(scan.finding));
+  const std::string reading(scan.reading);
+  std::printf("SQL-Anweisung abgelehnt: %s (gelesen wie %s)\n", what.c_str(), reading.c_str());
+  return kExitUnusableSection;
 }
 
 int ReportTooLong() {
@@ -152,6 +162,28 @@ int GetIniValues(const std::string& sectionName) {
     runState.fieldLengths[n - 1] = length;
   }
 
+  // The stored statement, with a harmless value in its place, is one statement in every
+  // reading; then the value must stay data where the statement puts it, in the readings of
+  // the connected server.
+  std::vector<size_t> starts;
+  const StatementScan stored =
+      ScanStatement(SpliceValue(runState.sqlText, kHarmlessStandIn, &starts));
+  if (stored.finding != ScanFinding::kOneStatement) return ReportStatement(stored);
+  const std::vector<size_t> readings = ReadingsOfDialect(runState.sqlDialect);
+  const ParameterCheck check = CheckParameter(runState.sqlText, runState.replParm, readings);
+  if (check.finding == ParameterFinding::kControlCharacter) {
+    std::printf("Schluesselwert (ReplParm) abgelehnt: %s (0x%02X an Stelle %zu)\n",
+                std::string(ParameterFindingText(check.finding)).c_str(),
+                static_cast<unsigned char>(runState.replParm[check.offset]), check.offset + 1);
+    return kExitUnusableSection;
+  }
+  if (check.finding != ParameterFinding::kStaysData) {
+    std::printf("Schluesselwert (ReplParm) abgelehnt: %s (gelesen wie %s)\n",
+                std::string(ParameterFindingText(check.finding)).c_str(),
+                std::string(check.reading).c_str());
+    return kExitUnusableSection;
+  }
+
   runState.sqlWork = runState.sqlText;
   if (!SubstitutePlaceholder(runState.sqlWork, runState.replParm, kMaxStatementChars)) {
     return ReportTooLong();
@@ -159,13 +191,10 @@ int GetIniValues(const std::string& sectionName) {
   runState.sqlText = runState.sqlWork;
   Trace("    >>> modifizierte SQL-Anweisung <<< \n");
   Trace("  '%s'\n", runState.sqlText.c_str());
-  // One statement per run: a value must not end the statement and start one of its own.
-  const StatementScan scan = ScanStatement(runState.sqlText);
-  if (scan.finding != ScanFinding::kOneStatement) {
-    const std::string what(ScanFindingText(scan.finding));
-    const std::string reading(scan.reading);
-    std::printf("SQL-Anweisung abgelehnt: %s (gelesen wie %s)\n", what.c_str(), reading.c_str());
-    return kExitUnusableSection;
+  // One statement per run, read once more as the server reads it.
+  for (size_t reading : readings) {
+    const StatementScan scan = ScanStatementAs(runState.sqlText, reading);
+    if (scan.finding != ScanFinding::kOneStatement) return ReportStatement(scan);
   }
   Trace("End GetIniValues\n");
   return 0;

@@ -24,8 +24,11 @@ bool SubstitutePlaceholder(std::string& statement, std::string_view replacement,
 // `runState.sqlText` and the field table, and substitutes `runState.replParm`. Traces its
 // steps when `runState.debugMode` is set. Returns 0 when the statement is ready, or 3 when
 // the section lacks its SQL text, field names or field types, exceeds the limits of a run,
-// or when the statement after substitution is not exactly one statement in every reading of
-// statement_scan.h (the limits and the second statement are reported even without trace).
+// when the stored statement (with a harmless value) is not exactly one statement in every
+// reading of statement_scan.h, when the value does not stay data where the statement puts
+// it (parameter_guard.h, judged by the readings of `runState.sqlDialect`), or when the
+// finished statement is not one statement in those readings (the limits and the refusals
+// are reported even without trace).
 int GetIniValues(const std::string& sectionName);
 
 #endif  // KERBOLIN_QUERYDEF_QUERY_DEFINITION_H_

@@ -1,5 +1,6 @@
 // Micro-benchmarks of the steps whose cost grows with the installation's files: the value
-// decryption (one key schedule per value), the record lookup and the profile reader.
+// decryption (one key schedule per value), the record lookup and the profile reader; and
+// the check of the replacement value, which reads the statement twice in each reading.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "platform/profile_text.h"
+#include "querydef/parameter_guard.h"
 #include "sysconfig/record_file.h"
 #include "sysconfig/value_cipher.h"
 
@@ -96,5 +98,31 @@ void BM_ProfileText(benchmark::State& state) {
 BENCHMARK(BM_ProfileText)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The value of a typical section, judged by one reading (a known server) and by all eight
+// (an unknown one); then the longest statement a run takes, 2049 characters with 100
+// placeholders between quotes.
+void BM_CheckParameter(benchmark::State& state) {
+  std::string statement =
+      " SELECT name, city FROM customers WHERE name = '$parm01' AND city <> 'x' ";
+  if (state.range(1) != 0) {
+    statement = " SELECT 1 FROM t WHERE 1 = 1";
+    for (int i = 0; i < 100; ++i) statement += " OR n='$parm01'";
+    statement.resize(2049, ' ');
+  }
+  const std::vector<size_t> readings =
+      state.range(0) == 1 ? std::vector<size_t>{0}
+                          : ReadingsOfDialect(SqlDialect{SqlDialect::Server::kUnknown, -1});
+  for (auto _ : state) {
+    const ParameterCheck check = CheckParameter(statement, "TEST AG", readings);
+    if (check.finding != ParameterFinding::kStaysData) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(check);
+  }
+}
+BENCHMARK(BM_CheckParameter)
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -61,6 +61,8 @@ class OdbcHandle {
     if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(type_, handle_);
     handle_ = SQL_NULL_HANDLE;
   }
+  // Forgets the handle without freeing it: for a statement that SQLDisconnect freed.
+  void Forget() { handle_ = SQL_NULL_HANDLE; }
   SQLHANDLE get() const { return handle_; }
   SQLSMALLINT type() const { return type_; }
 
@@ -178,13 +180,22 @@ class OdbcConnection : public DbConnection {
 
   // The transaction ends with the session: the server rolls back what a session leaves
   // open, so a rollback of our own would only cost a message. A driver that will not close
-  // a session with an open transaction gets the rollback first.
+  // a session with an open transaction gets the rollback first. The disconnect frees the
+  // query's statement too: freed on its own first, a statement prepared on the server would
+  // cost a message to free it there (PostgreSQL's DEALLOCATE) just before the session ends.
   ~OdbcConnection() override {
-    statement_.Reset();
-    if (connected_ && !Succeeded(SQLDisconnect(connection_.get()))) {
-      SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
-      SQLDisconnect(connection_.get());
+    if (!connected_) {
+      statement_.Reset();
+      return;
     }
+    if (!Succeeded(SQLDisconnect(connection_.get()))) {
+      SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
+      if (!Succeeded(SQLDisconnect(connection_.get()))) {
+        statement_.Reset();
+        return;
+      }
+    }
+    statement_.Forget();
   }
 
   int32_t ExecuteSchemaStatement(const std::string& statement) override {
@@ -336,12 +347,11 @@ class OdbcConnection : public DbConnection {
     if (running_ != SQL_NULL_HANDLE) SQLCancel(running_);
   }
 
+  // Closes the cursor and keeps the statement for the disconnect to free.
   int32_t CloseQuery() override {
     if (statement_.get() == SQL_NULL_HANDLE) return kSqlOk;
     SQLRETURN rc = SQLCloseCursor(statement_.get());
-    int32_t status = Succeeded(rc) ? kSqlOk : Failure(statement_);
-    statement_.Reset();
-    return status;
+    return Succeeded(rc) ? kSqlOk : Failure(statement_);
   }
 
  private:

@@ -48,7 +48,14 @@ EOT
 Driver=MariaDB
 Server=127.0.0.1
 Port=$MARIADB_TEST_PORT
+[kerbolin_maria_multi]
+Driver=MariaDB
+Server=127.0.0.1
+Port=$MARIADB_TEST_PORT
+OPTION=67108864
 EOT
+  # A data source whose driver would split a text into several statements and run them all.
+  export KERBOLIN_TEST_MARIADB_MULTI_DSN=kerbolin_maria_multi
   export KERBOLIN_TEST_MARIADB_DSN=kerbolin_maria KERBOLIN_TEST_MARIADB_USER=kerbolin
   export KERBOLIN_TEST_MARIADB_PASS=kerbolin-pw
 }

@@ -13,7 +13,9 @@
 #include "driver/exit_status.h"
 #include "driver/run_settings.h"
 #include "driver/run_state.h"
+#include "driver/run_steps.h"
 #include "driver/text_helpers.h"
+#include "driver/watchdog.h"
 #include "platform/console_text.h"
 #include "platform/file_names.h"
 #include "platform/paths.h"
@@ -91,8 +93,9 @@ int DescribeSection(const std::string& section, const std::string& value) {
     }
     return result;
   }
-  const int32_t connected =
-      dbConnect(runState.login, runState.pass, runState.net8, runState.schema);
+  // Under the run's watchdog and deadline: a server that does not answer ends describe
+  // as it ends a run.
+  const int32_t connected = ConnectUnderWatchdog(kDatabaseDeadlineSeconds);
   SecureWipe(&runState.login);
   SecureWipe(&runState.pass);
   if (connected != kSqlOk) {
@@ -109,14 +112,15 @@ int DescribeSection(const std::string& section, const std::string& value) {
       bytes, [&](const std::string& name) { return OpenProfileSection(queryFile, name); },
       &section);
   if (int result = GetIniValues(section)) {
+    StopWatchdog();
     if (!findings.empty()) PrintQueryFindings(findings, 0);
     Complain("Sektion " + section + " in " + queryFile + " ist unbrauchbar (Status " +
              std::to_string(result) + ")");
     return result;
   }
   std::vector<ColumnDescription> columns;
-  bool executed = false;
-  const int32_t described = DescribeSelectList(runState.sqlText, &columns, &executed);
+  const int32_t described = DescribeSelectList(runState.sqlText, &columns);
+  StopWatchdog();
   if (described != kSqlOk) {
     if (!findings.empty()) PrintQueryFindings(findings, 0);
     Complain("Fehler beim Beschreiben der Anweisung, RC = " + std::to_string(described) + " (" +
@@ -133,10 +137,5 @@ int DescribeSection(const std::string& section, const std::string& value) {
   std::vector<std::string> lines;
   const bool sameLength = DescribeTable(fields, columns, &lines);
   for (const std::string& line : lines) PrintText(stdout, "%s\n", line.c_str());
-  if (executed) {
-    std::printf(
-        "Der Treiber beschreibt die Anweisung erst nach dem Ausfuehren: sie wurde "
-        "ausgefuehrt, kein Datensatz wurde geholt.\n");
-  }
   return PrintQueryFindings(findings, sameLength ? 0 : 1) == 0 ? kConfigOk : kConfigFindings;
 }

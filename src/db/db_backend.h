@@ -86,10 +86,9 @@ class DbConnection {
   virtual int32_t CloseQuery() = 0;
 
   // Describes the select list of the statement PrepareQuery prepared: each item's name and
-  // type, in `*columns`. Runs nothing where the backend can describe a prepared statement;
-  // sets `*executed` where it had to execute the statement to learn its select list. Fetches
-  // no row.
-  virtual int32_t DescribeColumns(std::vector<ColumnDescription>* columns, bool* executed) = 0;
+  // type, in `*columns`. Never executes the statement: where the driver cannot describe it
+  // without running it, fails with kSqlNotDescribable.
+  virtual int32_t DescribeColumns(std::vector<ColumnDescription>* columns) = 0;
 
   // How the server reads quotes and escapes, as far as the session knows.
   virtual SqlDialect Dialect() const { return SqlDialect{}; }

@@ -56,15 +56,13 @@ void CursorClose() {
   }
 }
 
-int32_t DescribeSelectList(const std::string& statement, std::vector<ColumnDescription>* columns,
-                           bool* executed) {
+int32_t DescribeSelectList(const std::string& statement, std::vector<ColumnDescription>* columns) {
   DbConnection* connection = CurrentConnection();
   if (connection == nullptr) return NotConnected();
   columns->clear();
-  *executed = false;
   int32_t status = SetSqlca(connection->PrepareQuery(statement), connection->errorText());
   if (status == kSqlOk) {
-    status = SetSqlca(connection->DescribeColumns(columns, executed), connection->errorText());
+    status = SetSqlca(connection->DescribeColumns(columns), connection->errorText());
   }
   connection->CloseQuery();
   return status;

@@ -26,10 +26,9 @@ int32_t SQL_Fetch_XTab(std::array<char, kRowBytes>& rows);
 void CursorClose();
 
 // For the administrator's tool: prepares `statement` on the session of dbConnect and
-// describes its select list into `*columns` without fetching a row (`*executed` tells when
-// the backend had to execute the statement to learn it). Returns the status of the prepare
-// or of the describe: 0 when `*columns` holds the select list.
-int32_t DescribeSelectList(const std::string& statement, std::vector<ColumnDescription>* columns,
-                           bool* executed);
+// describes its select list into `*columns` without executing it. Returns the status of
+// the prepare or of the describe: 0 when `*columns` holds the select list;
+// kSqlNotDescribable where the driver cannot describe it without running it.
+int32_t DescribeSelectList(const std::string& statement, std::vector<ColumnDescription>* columns);
 
 #endif  // KERBOLIN_DB_KERBOLIN_SQL_H_

@@ -61,6 +61,8 @@ class OdbcHandle {
     if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(type_, handle_);
     handle_ = SQL_NULL_HANDLE;
   }
+  // Forgets the handle without freeing it: for a statement that SQLDisconnect freed.
+  void Forget() { handle_ = SQL_NULL_HANDLE; }
   SQLHANDLE get() const { return handle_; }
   SQLSMALLINT type() const { return type_; }
 
@@ -91,6 +93,22 @@ int32_t OdbcError(const OdbcHandle& handle, std::string* text) {
 
 std::string Upper(std::string text) { return StrUpper(text); }
 
+void AppendConnectionStringValue(std::string* text, const std::string& value);
+
+// The connection string that names the data source `name`.
+std::string DataSourceConnectionString(const std::string& name) {
+  std::string text = "DSN=";
+  AppendConnectionStringValue(&text, name);
+  return text;
+}
+
+// `connectionString` with `settings` behind it: the drivers take the last value of a key.
+std::string WithSettings(std::string connectionString, const std::string& settings) {
+  if (settings.empty()) return connectionString;
+  if (!connectionString.empty() && connectionString.back() != ';') connectionString += ';';
+  return connectionString + settings;
+}
+
 class OdbcConnection : public DbConnection {
  public:
   int32_t Connect(const ConnectTarget& target) {
@@ -111,8 +129,17 @@ class OdbcConnection : public DbConnection {
     driverKind_ = IdentifyDriver(target.service);
     PrepareLogin(target.schema);
     SQLRETURN rc;
-    if (target.service.find('=') != std::string::npos) {
-      std::string text = OdbcConnectionString(target.service, target.user, target.password);
+    std::string driverSettings;
+    if (!DriverSettings(target.service, &driverSettings)) {
+      return Fail(kOtherOdbcFailure, "Die Einstellungen der Datenquelle sind nicht lesbar");
+    }
+    const bool isConnectionString = target.service.find('=') != std::string::npos;
+    if (isConnectionString || !driverSettings.empty()) {
+      std::string text = OdbcConnectionString(
+          WithSettings(
+              isConnectionString ? target.service : DataSourceConnectionString(target.service),
+              driverSettings),
+          target.user, target.password);
       rc = OdbcDriverConnect(connection_.get(), text);
       SecureWipe(&text);
     } else {
@@ -125,6 +152,18 @@ class OdbcConnection : public DbConnection {
     isPostgres_ = dbms.find("POSTGRES") != std::string::npos;
     isMariadb_ =
         dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos;
+    // Only a driver whose settings this program knows is made to hand each statement to the
+    // server's parser; another could send a second statement on.
+    if (isPostgres_ && driverKind_ != OdbcDriverKind::kPostgres) {
+      return Fail(kOtherOdbcFailure,
+                  "PostgreSQL ueber einen ODBC-Treiber, der nicht als psqlODBC erkannt ist: "
+                  "ob der Server die Anweisung als eine einzige prueft, ist nicht sicher");
+    }
+    if (isMariadb_ && driverKind_ != OdbcDriverKind::kMariadb) {
+      return Fail(kOtherOdbcFailure,
+                  "MariaDB/MySQL ueber einen ODBC-Treiber, der nicht als MariaDBs erkannt ist: "
+                  "ob mehrere Anweisungen abgeschaltet sind, ist nicht sicher");
+    }
     SQLSetConnectAttr(connection_.get(), SQL_ATTR_ACCESS_MODE,
                       reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     // Before the first transaction (in autocommit, or on MariaDB, whose SET statements begin
@@ -141,13 +180,22 @@ class OdbcConnection : public DbConnection {
 
   // The transaction ends with the session: the server rolls back what a session leaves
   // open, so a rollback of our own would only cost a message. A driver that will not close
-  // a session with an open transaction gets the rollback first.
+  // a session with an open transaction gets the rollback first. The disconnect frees the
+  // query's statement too: freed on its own first, a statement prepared on the server would
+  // cost a message to free it there (PostgreSQL's DEALLOCATE) just before the session ends.
   ~OdbcConnection() override {
-    statement_.Reset();
-    if (connected_ && !Succeeded(SQLDisconnect(connection_.get()))) {
-      SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
-      SQLDisconnect(connection_.get());
+    if (!connected_) {
+      statement_.Reset();
+      return;
     }
+    if (!Succeeded(SQLDisconnect(connection_.get()))) {
+      SQLEndTran(SQL_HANDLE_DBC, connection_.get(), SQL_ROLLBACK);
+      if (!Succeeded(SQLDisconnect(connection_.get()))) {
+        statement_.Reset();
+        return;
+      }
+    }
+    statement_.Forget();
   }
 
   int32_t ExecuteSchemaStatement(const std::string& statement) override {
@@ -182,6 +230,13 @@ class OdbcConnection : public DbConnection {
     openStatus_ = kSqlOk;
     if (int32_t status = NewStatement()) return prepareStatus_ = status;
     describePrepared_ = false;
+    if (isPostgres_ && !PostgresDriverSendsOneStatement(statement)) {
+      statement_.Reset();
+      return prepareStatus_ = Fail(kSqlNotOneStatement,
+                                   "Die Anweisung ist nicht sicher eine einzige; der "
+                                   "PostgreSQL-Treiber schickte sie ohne Pruefung durch den "
+                                   "Server als mehrere");
+    }
     if (DirectExecution()) {
       query_ = statement;
       return kSqlOk;
@@ -245,12 +300,11 @@ class OdbcConnection : public DbConnection {
   }
 
   // Most drivers describe a prepared statement: PostgreSQL's through the server's own
-  // describe of a server-side prepare, MariaDB's and SQLite's from their prepare. One that
-  // cannot says so by failing, and the statement is then executed (on the read-only
-  // session) to learn its select list.
-  int32_t DescribeColumns(std::vector<ColumnDescription>* columns, bool* executed) override {
+  // describe of a server-side prepare, MariaDB's and SQLite's from their prepare. A driver
+  // that cannot describe it without running it says so by failing, and the describe ends
+  // there: it never executes the statement.
+  int32_t DescribeColumns(std::vector<ColumnDescription>* columns) override {
     if (statement_.get() == SQL_NULL_HANDLE) return NoStatement();
-    *executed = false;
     // A run sends the query only at its execute; to be described without running, it is
     // prepared here.
     if (DirectExecution() && !describePrepared_) {
@@ -260,9 +314,18 @@ class OdbcConnection : public DbConnection {
     }
     SQLSMALLINT count = 0;
     if (!Succeeded(SQLNumResultCols(statement_.get(), &count))) {
-      if (int32_t status = OpenQuery()) return status;
-      *executed = true;
-      if (!Succeeded(SQLNumResultCols(statement_.get(), &count))) return Failure(statement_);
+      std::string sqlState;
+      SQLINTEGER native = 0;
+      std::string message;
+      // A sequence error, or a feature the driver lacks: it would have to execute first.
+      if (OdbcDiagnostic(statement_.type(), statement_.get(), 1, &sqlState, &native, &message) &&
+          (sqlState == "HY010" || sqlState == "HYC00" || sqlState == "24000")) {
+        return Fail(kSqlNotDescribable,
+                    "Der Treiber beschreibt die Anweisung nur nach dem Ausfuehren; sie wurde "
+                    "nicht ausgefuehrt [" +
+                        sqlState + "] " + message);
+      }
+      return Failure(statement_);
     }
     for (SQLSMALLINT i = 1; i <= count; ++i) {
       ColumnDescription column;
@@ -284,12 +347,11 @@ class OdbcConnection : public DbConnection {
     if (running_ != SQL_NULL_HANDLE) SQLCancel(running_);
   }
 
+  // Closes the cursor and keeps the statement for the disconnect to free.
   int32_t CloseQuery() override {
     if (statement_.get() == SQL_NULL_HANDLE) return kSqlOk;
     SQLRETURN rc = SQLCloseCursor(statement_.get());
-    int32_t status = Succeeded(rc) ? kSqlOk : Failure(statement_);
-    statement_.Reset();
-    return status;
+    return Succeeded(rc) ? kSqlOk : Failure(statement_);
   }
 
  private:
@@ -413,11 +475,37 @@ class OdbcConnection : public DbConnection {
     return autocommit != SQL_AUTOCOMMIT_OFF;
   }
 
-  // PostgreSQL and MariaDB get each statement in one message: PostgreSQL's driver sends it
-  // as one simple query, where a prepared statement costs three round trips and a fourth to
-  // free it; MariaDB's sends the server's prepare and execute together, so that the server
-  // still refuses a second statement. Other drivers prepare, then execute.
-  bool DirectExecution() const { return isPostgres_ || isMariadb_; }
+  // MariaDB's driver sends the server's prepare and execute of a directly executed
+  // statement together, so that the server still refuses a second statement in one round
+  // trip. PostgreSQL's would send it as a simple query, which the server runs however many
+  // statements it holds: the query is prepared on the server (a Parse, which takes one
+  // statement only), then executed. Other drivers prepare, then execute.
+  bool DirectExecution() const { return isMariadb_; }
+
+  // What the connect adds for the driver of `service`, so that the server's parser judges
+  // the one statement whatever the data source says (db/odbc_session.h). MariaDB's driver
+  // keeps the data source's options but the one that lets a text hold several statements.
+  // False when the data source's settings cannot be read.
+  bool DriverSettings(const std::string& service, std::string* settings) {
+    settings->clear();
+    if (driverKind_ == OdbcDriverKind::kPostgres) {
+      *settings = kPostgresDriverSettings;
+    } else if (driverKind_ == OdbcDriverKind::kMariadb) {
+      std::string options = ConnectionStringValue(service, "OPTION");
+      if (options.empty()) options = ConnectionStringValue(service, "OPTIONS");
+      std::string dataSource = ConnectionStringValue(service, "DSN");
+      if (service.find('=') == std::string::npos) dataSource = service;
+      if (options.empty() && !dataSource.empty()) {
+        if (!OdbcDataSourceProfileText(dataSource, "OPTION", &options)) return false;
+        if (options.empty() && !OdbcDataSourceProfileText(dataSource, "OPTIONS", &options)) {
+          return false;
+        }
+      }
+      const std::string flags = std::to_string(MariadbOptionsWithoutMultiStatements(options));
+      *settings = "OPTION=" + flags + ";";
+    }
+    return true;
+  }
 
   // The access mode above is only a hint that most drivers ignore; the servers that know a
   // read-only session are told so in their own words, so a writing statement fails.
@@ -547,7 +635,7 @@ class OdbcConnection : public DbConnection {
   bool loginSchemaFound_ = false;
   int backslashEscapes_ = -1;  // PostgreSQL's, as the session check read it
   std::string loginSchema_;
-  std::string query_;  // the query, for drivers that get it at the execute
+  std::string query_;              // the query, for drivers that get it at the execute
   bool describePrepared_ = false;  // query_ was prepared to be described
   int32_t prepareStatus_ = kSqlOk;
   int32_t openStatus_ = kSqlOk;

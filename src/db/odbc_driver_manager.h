@@ -15,4 +15,10 @@ bool LoadOdbcDriverManager(std::string* errorText);
 // program loads one. A later call may still load another library after a failed one.
 bool LoadOdbcDriverManagerFrom(const char* libraryName, std::string* errorText);
 
+// The value of `key` in the settings of the data source `dataSource`, as the driver manager
+// keeps them (the empty text when the source has no such key). Returns false when the
+// settings cannot be read.
+bool OdbcDataSourceProfileText(const std::string& dataSource, const std::string& key,
+                               std::string* value);
+
 #endif  // KERBOLIN_DB_ODBC_DRIVER_MANAGER_H_

@@ -34,6 +34,24 @@ bool LoadOdbcDriverManagerFrom(const char* libraryName, std::string* errorText) 
   return true;
 }
 
+bool OdbcDataSourceProfileText(const std::string& dataSource, const std::string& key,
+                               std::string* value) {
+  // The installer library holds the data sources' lists; the driver manager keeps its own
+  // copy of that code to itself.
+  static void* installer = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_LOCAL);
+  using ProfileString = int (*)(const char*, const char*, const char*, char*, int, const char*);
+  static const auto read =
+      installer != nullptr
+          ? reinterpret_cast<ProfileString>(dlsym(installer, "SQLGetPrivateProfileString"))
+          : nullptr;
+  if (read == nullptr) return false;
+  char buffer[256] = {0};
+  const int length = read(dataSource.c_str(), key.c_str(), "", buffer, sizeof buffer, "ODBC.INI");
+  if (length < 0) return false;
+  *value = buffer;
+  return true;
+}
+
 bool LoadOdbcDriverManager(std::string* errorText) {
   return LoadOdbcDriverManagerFrom(kDriverManagerLibrary, errorText);
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "driver/text_helpers.h"
+#include "querydef/statement_scan.h"
 
 namespace {
 
@@ -107,4 +108,23 @@ std::string PostgresSessionCheck(unsigned timeoutSeconds, bool utf8) {
       std::to_string(timeoutSeconds) + " s'";
   if (utf8) check += " AND pg_client_encoding() = 'UTF8'";
   return check + " THEN 'ja' ELSE 'nein' END, current_setting('standard_conforming_strings')";
+}
+
+unsigned long MariadbOptionsWithoutMultiStatements(std::string_view options) {
+  constexpr unsigned long kMultiStatements = 1UL << 26;
+  unsigned long flags = 0;
+  for (char c : options) {
+    if (c < '0' || c > '9') break;
+    flags = flags * 10 + static_cast<unsigned long>(c - '0');
+    flags &= 0xffffffffUL;
+  }
+  return flags & ~kMultiStatements;
+}
+
+bool PostgresDriverSendsOneStatement(std::string_view statement) {
+  for (size_t reading = 0; reading < StatementReadingCount(); ++reading) {
+    if (StatementReadingName(reading).substr(0, 10) != "PostgreSQL") continue;
+    if (ScanStatementAs(statement, reading).finding != ScanFinding::kOneStatement) return false;
+  }
+  return true;
 }

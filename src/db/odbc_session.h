@@ -55,4 +55,25 @@ std::string PostgresStartupOptions(std::string_view existing, std::string_view s
 // standard_conforming_strings ("on" or "off"), by which the replacement value is judged.
 std::string PostgresSessionCheck(unsigned timeoutSeconds, bool utf8);
 
+// What the connect adds for PostgreSQL's driver, whatever the data source says: prepare
+// on the server (a Parse takes one statement only; the driver's simple query would run
+// however many the text holds), no cursor of the driver's own for the rows (a DECLARE it
+// sends as a simple query), and no savepoint around each statement (a failure ends the
+// run, and the session with it).
+inline constexpr char kPostgresDriverSettings[] =
+    "UseServerSidePrepare=1;UseDeclareFetch=0;Protocol=7.4-1;";
+
+// MariaDB's driver options `options` (its OPTION value, a decimal number; the empty text
+// for none) without the flag that lets one text hold several statements, which the driver
+// then splits and runs one by one. Every other flag stays as the data source sets it.
+unsigned long MariadbOptionsWithoutMultiStatements(std::string_view options);
+
+// Whether PostgreSQL's driver hands `statement` to the server as it is, as one statement
+// the server's parse judges. The driver sends a text that it reads as several statements
+// as one simple query instead, which the server runs whole; its own reading of quotes and
+// comments decides. So the text must be clearly one statement in both of PostgreSQL's
+// readings (standard_conforming_strings on and off): a ';' with more behind it, or a
+// literal, name or comment whose end is in doubt, keeps it from the driver.
+bool PostgresDriverSendsOneStatement(std::string_view statement);
+
 #endif  // KERBOLIN_DB_ODBC_SESSION_H_

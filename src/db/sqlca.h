@@ -15,6 +15,8 @@ inline constexpr int32_t kSqlTooManyItems = -1007;     // more select-list items
 inline constexpr int32_t kSqlUnknownSchema = -1435;    // no such user or schema
 inline constexpr int32_t kSqlNotConnected = -1012;     // a query step without a session
 inline constexpr int32_t kSqlUnknownService = -12154;  // no backend knows the service name
+inline constexpr int32_t kSqlNotOneStatement = -933;   // the text holds a second statement
+inline constexpr int32_t kSqlNotDescribable = -1003;   // no describe without executing
 
 struct Sqlca {
   int32_t sqlcode = 0;

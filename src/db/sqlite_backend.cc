@@ -115,9 +115,8 @@ class SqliteConnection : public DbConnection {
     return status;
   }
 
-  int32_t DescribeColumns(std::vector<ColumnDescription>* columns, bool* executed) override {
+  int32_t DescribeColumns(std::vector<ColumnDescription>* columns) override {
     if (statement_ == nullptr) return NoStatement();
-    *executed = false;
     const int count = sqlite3_column_count(statement_.get());
     for (int i = 0; i < count; ++i) {
       const char* name = sqlite3_column_name(statement_.get(), i);

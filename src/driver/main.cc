@@ -9,6 +9,7 @@
 #include "driver/exit_status.h"
 #include "driver/run_settings.h"
 #include "driver/run_state.h"
+#include "driver/run_steps.h"
 #include "driver/text_helpers.h"
 #include "driver/usage.h"
 #include "driver/watchdog.h"
@@ -58,11 +59,8 @@ int RunSequence(const std::vector<std::string>& args) {
 
   // The watchdog cancels the statement the session runs before it ends the run; the session
   // ends its own statements at the same deadline where it can.
-  StartWatchdog(KERBOLIN_DATABASE_DEADLINE_SECONDS, CancelRunningStatement);
-  SetStatementDeadline(WatchdogDeadline());
-  int32_t status = dbConnect(runState.login, runState.pass, runState.net8, runState.schema);
+  int32_t status = ConnectUnderWatchdog(KERBOLIN_DATABASE_DEADLINE_SECONDS);
   if (status != kSqlOk) {
-    StopWatchdog();
     std::printf("dbConnect fehlgeschlagen \n");
     std::printf("dbConnect_Status: %d\n", status);
     if (runState.debugMode) {

@@ -140,3 +140,31 @@ TEST(DescribeFailuresTest, NoConfigurationAndNoSession) {
 }
 
 }  // namespace
+
+// describe learns the select list without running the statement, also on a data source
+// whose driver would run a statement to describe it: a division by zero, which fails only
+// when executed, is described.
+TEST(DescribeOdbcTest, NeverExecutesTheStatement) {
+  const char* dsn = std::getenv("KERBOLIN_TEST_PG_SIMPLE_DSN");
+  if (dsn == nullptr) {
+    if (std::getenv("CI") != nullptr) FAIL() << "the PostgreSQL test server is not running";
+    GTEST_SKIP() << "the PostgreSQL test server is not running";
+  }
+  Installation install;
+  ASSERT_TRUE(install.SetUpSampleBackend("postgres"));
+  install.WriteSysConfig({{"NET8", dsn},
+                          {"SCHEMA", "FIRMA."},
+                          {"LOGIN", std::getenv("KERBOLIN_TEST_PG_USER")},
+                          {"PASS", std::getenv("KERBOLIN_TEST_PG_PASS")},
+                          {"DB_SYSTEM", "TEST"}});
+  install.WriteQueryFile(
+      "[TEILEN]\nSQL001=SELECT 1 / (id - id) AS quotient FROM customers\n"
+      "FELD01=Q\nFTYP01=CHAR\n");
+  ProcessResult divided = install.RunConfig({"describe", "TEILEN"});
+  EXPECT_EQ(divided.exitStatus, 0) << divided.errors;
+  EXPECT_NE(divided.output.find(" 1  Q     CHAR       0  quotient  int4"), std::string::npos)
+      << divided.output;
+  // The run itself executes it, and the server divides by zero.
+  ProcessResult run = install.Run({"TEILEN", "out.bat", "Dummy", "-"});
+  EXPECT_NE(run.exitStatus, 0) << run.output;
+}

@@ -138,7 +138,20 @@ class Checker {
     }
     std::string value = DecryptHexValue(hex, kConfigKey);
     const size_t length = CountChars(value);
+    // kerbolin joins LOGIN/PASS@NET8 and splits the text at its first '/' and its last '@'.
+    const bool splitsWrong = (record.key == "NET8" && value.find('@') != std::string::npos) ||
+                             (record.key == "LOGIN" && value.find('/') != std::string::npos);
     SecureWipe(&value);
+    if (splitsWrong && record.key == "NET8") {
+      Add(at, name +
+                  "NET8 enthaelt ein '@'; kerbolin trennt den Verbindungstext am letzten "
+                  "'@' und nimmt nur den Teil dahinter als Dienstnamen");
+    }
+    if (splitsWrong && record.key == "LOGIN") {
+      Add(at, name +
+                  "LOGIN enthaelt ein '/'; kerbolin trennt den Verbindungstext am ersten "
+                  "'/' und nimmt nur den Teil davor als Benutzernamen");
+    }
     if (record.key == "DB_SYSTEM" && length > kMaxDbSystemChars) {
       Add(at, name + "DB_SYSTEM hat " + std::to_string(length) +
                   " Zeichen; der Name der Abfragedatei fasst hoechstens 24");

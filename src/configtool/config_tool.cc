@@ -187,6 +187,10 @@ int StoreUnderLock(const std::string& path, const std::string& key, const std::s
       Complain("Datei " + path + " nicht geschrieben: Sperre " + lockPath + " nicht anlegbar (" +
                errorText + ")");
       return kConfigNotWritten;
+    case LockResult::kNotRegular:
+      Complain("Datei " + path + " nicht geschrieben: Sperre " + lockPath +
+               " ist keine gewoehnliche Datei");
+      return kConfigNotWritten;
   }
   std::string content;
   const ReadResult read = ReadConfigFile(file, &content);

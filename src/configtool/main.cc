@@ -1,5 +1,6 @@
 // The entry point of kerbolin-config, the tool that writes and checks the system
 // configuration file that kerbolin reads.
+#include "configtool/config_status.h"
 #include "configtool/config_tool.h"
 #include "platform/command_line.h"
 #include "platform/secure_wipe.h"
@@ -7,5 +8,7 @@
 int main(int argc, char** argv) {
   // The tool reads passwords and decrypts settings.
   KeepSecretsOutOfDumps();
-  return RunConfigTool(CommandLineArguments(argc, argv));
+  // A database status of `describe` that a POSIX caller would misread leaves as
+  // kExitMaskedFailure, as in kerbolin.
+  return ProcessExitStatus(RunConfigTool(CommandLineArguments(argc, argv)), kConfigExitStatuses);
 }

@@ -382,8 +382,8 @@ class SectionCheck {
       } else if (IsShellSpecialName(name)) {
         Add(LineOf(key), key,
             Quoted(name) +
-                " hat in einer Shell eine eigene Bedeutung und kann keine Variable einer "
-                "Shell-Datei (.sh) benennen");
+                " hat in einer Shell oder einem Programm des Jobs eine eigene Bedeutung und "
+                "kann keine Variable einer Shell-Datei (.sh) benennen");
       }
       // Without FTYP01 no run gets this far; that finding says so.
       if (types == 0) continue;

@@ -105,8 +105,17 @@ TEST(CheckQueryFileTest, EachPlantedFaultGivesItsFinding) {
        {"3 [Q] FELD01: 'A-B' kann keine Variable einer Shell-Datei (.sh) benennen"}},
       {"a name the shell gives a meaning",
        sqlHead + "FELD01=PATH\nFTYP01=CHAR\n",
-       {"3 [Q] FELD01: 'PATH' hat in einer Shell eine eigene Bedeutung und kann keine Variable "
-        "einer Shell-Datei (.sh) benennen"}},
+       {"3 [Q] FELD01: 'PATH' hat in einer Shell oder einem Programm des Jobs eine eigene "
+        "Bedeutung und kann keine Variable einer Shell-Datei (.sh) benennen"}},
+      {"names later shells and programs read as code",
+       sqlHead + "FELD01=ZDOTDIR\nFTYP01=CHAR\nFELD02=PERL5OPT\nFTYP02=CHAR\n" +
+           "FELD03=GCONV_PATH\nFTYP03=CHAR\n",
+       {"3 [Q] FELD01: 'ZDOTDIR' hat in einer Shell oder einem Programm des Jobs eine eigene "
+        "Bedeutung und kann keine Variable einer Shell-Datei (.sh) benennen",
+        "5 [Q] FELD02: 'PERL5OPT' hat in einer Shell oder einem Programm des Jobs eine eigene "
+        "Bedeutung und kann keine Variable einer Shell-Datei (.sh) benennen",
+        "7 [Q] FELD03: 'GCONV_PATH' hat in einer Shell oder einem Programm des Jobs eine "
+        "eigene Bedeutung und kann keine Variable einer Shell-Datei (.sh) benennen"}},
       {"two names of one batch variable",
        sqlHead + fields + "FELD02=a\nFTYP02=CHAR\n",
        {"5 [Q] FELD02: 'a' ist in einer Batch-Datei dieselbe Variable wie FELD01 "

@@ -216,6 +216,25 @@ TEST_F(SqliteLayerTest, NoExtensionLoads) {
   EXPECT_EQ(open == kSqlOk ? fetch : open, SqliteStatus(SQLITE_ERROR));
 }
 
+// No statement reaches a second file: ATTACH of an existing database fails, and the
+// session still holds the one file it opened.
+TEST_F(SqliteLayerTest, NothingCanBeAttached) {
+  const std::string other = (dir_.path() / "andere.db").string();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE geheim (x TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  ASSERT_EQ(Connect("MAIN"), 0);
+  int32_t open = 0;
+  const int32_t fetch = Query("ATTACH DATABASE '" + other + "' AS andere", &open);
+  EXPECT_EQ(open == kSqlOk ? fetch : open, SqliteStatus(SQLITE_ERROR));
+  EXPECT_EQ(Query("SELECT count(*) FROM pragma_database_list"), 0);
+  EXPECT_EQ(Slot(0).substr(0, 2), "1 ");
+  Query("SELECT count(*) FROM andere.geheim", &open);
+  EXPECT_EQ(open, SqliteStatus(SQLITE_ERROR));
+}
+
 TEST(SqliteStatusTest, NeverGivesTheStatusesMainTreatsSpecially) {
   for (int rc = 1; rc < 256; ++rc) {
     int32_t status = SqliteStatus(rc);

@@ -24,3 +24,16 @@ set_target_properties(kerbolin_sqlite3 PROPERTIES
 # extensions it is built with (switched off at run time), and the math functions.
 target_link_libraries(kerbolin_sqlite3 INTERFACE Threads::Threads ${CMAKE_DL_LIBS} m)
 add_library(SQLite::SQLite3 ALIAS kerbolin_sqlite3)
+
+# The source package the library comes from, for the Debian package's Built-Using field.
+find_program(KERBOLIN_DPKG_QUERY dpkg-query)
+if(KERBOLIN_DPKG_QUERY)
+  execute_process(COMMAND ${KERBOLIN_DPKG_QUERY} --search ${KERBOLIN_SQLITE_ARCHIVE}
+                  OUTPUT_VARIABLE sqlite_owner RESULT_VARIABLE sqlite_owner_status ERROR_QUIET)
+  string(REGEX REPLACE ":.*" "" sqlite_owner "${sqlite_owner}")
+  if(sqlite_owner_status EQUAL 0 AND sqlite_owner)
+    execute_process(COMMAND ${KERBOLIN_DPKG_QUERY} --show
+                            "--showformat=\${source:Package} (= \${source:Version})" ${sqlite_owner}
+                    OUTPUT_VARIABLE KERBOLIN_SQLITE_BUILT_USING ERROR_QUIET)
+  endif()
+endif()

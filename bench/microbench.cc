@@ -25,9 +25,6 @@ void BM_DecryptHexValue(benchmark::State& state) {
 }
 BENCHMARK(BM_DecryptHexValue);
 
-// The keys a run looks up, in its order.
-constexpr std::string_view kSettingKeys[] = {"NET8", "SCHEMA", "LOGIN", "PASS", "DB_SYSTEM"};
-
 // The text of a configuration file of `records` records whose last five are the ones a
 // run wants.
 std::string SysConfigText(long records) {
@@ -37,36 +34,20 @@ std::string SysConfigText(long records) {
     text += "[PELLACORD];DATENBANK;\n" + std::to_string(i) + ";FUELLER" + std::to_string(i) + ";" +
             filler + "\n";
   }
-  for (std::string_view key : kSettingKeys) {
+  for (std::string_view key : kSysSettingKeys) {
     text += "[PELLACORD];DATENBANK;\n" + std::to_string(records) + ";" + std::string(key) + ";" +
             EncryptHexValue("sqlite:firma.db", kConfigKey) + "\n";
   }
   return text;
 }
 
-// One key from an open file: the lookup as the configuration tool and single lookups use it.
-void BM_FindSysValue(benchmark::State& state) {
-  const std::string text = SysConfigText(state.range(0));
-  std::FILE* file = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), file);
-  for (auto _ : state) {
-    std::rewind(file);
-    std::string value = FindSysValue(file, "", "DB_SYSTEM", 0);
-    if (value != "sqlite:firma.db") state.SkipWithError("wrong value");
-    benchmark::DoNotOptimize(value);
-  }
-  std::fclose(file);
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_FindSysValue)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-
 // The five keys of a run in one pass over the file's text, as the run looks them up.
 void BM_FindSysValues(benchmark::State& state) {
   const std::string text = SysConfigText(state.range(0));
-  std::array<std::string, std::size(kSettingKeys)> values;
+  std::array<std::string, std::size(kSysSettingKeys)> values;
   for (auto _ : state) {
     SysRecordReader reader{std::string_view(text)};
-    FindSysValues(&reader, "", kSettingKeys, 0, values);
+    FindSysValues(&reader, "", kSysSettingKeys, 0, values);
     if (values[4] != "sqlite:firma.db") state.SkipWithError("wrong value");
     benchmark::DoNotOptimize(values);
   }

@@ -7,6 +7,7 @@
 
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
+#include "output/field_format.h"
 #include "platform/console_text.h"
 #include "platform/profile_text.h"
 #include "platform/utf16.h"
@@ -20,27 +21,33 @@ namespace {
 // The families of numbered keys a run reads, and what it keeps of each value.
 struct Family {
   const char* prefix;
-  const char* numberFormat;
   int digits;
   size_t keptChars;
   int maxNumber;  // the highest number a run reads
 };
-constexpr Family kSqlFamily{"SQL", "%03d", 3, 199, 999};
-constexpr Family kFeldFamily{"FELD", "%02d", 2, 29, kMaxFields + 1};
-constexpr Family kFtypFamily{"FTYP", "%02d", 2, 29, kMaxFields};
-constexpr Family kFlenFamily{"FLEN", "%02d", 2, 29, kMaxFields};
+constexpr Family kSqlFamily{"SQL", kSqlKeyDigits, kSqlLineMaxChars, 999};
+constexpr Family kFeldFamily{"FELD", kFieldKeyDigits, kFieldEntryMaxChars, kMaxFields + 1};
+constexpr Family kFtypFamily{"FTYP", kFieldKeyDigits, kFieldEntryMaxChars, kMaxFields};
+constexpr Family kFlenFamily{"FLEN", kFieldKeyDigits, kFieldEntryMaxChars, kMaxFields};
 constexpr const Family* kFamilies[] = {&kSqlFamily, &kFeldFamily, &kFtypFamily, &kFlenFamily};
 
-constexpr std::string_view kKnownTypes[] = {"CHAR", "DEC", "TXT", "VALUE"};
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::string KeyName(const Family& family, int n) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, family.numberFormat, n);
-  return std::string(family.prefix) + digits;
+  return QueryKeyName(family.prefix, family.digits, n);
 }
 
 std::string Upper(std::string text) { return StrUpper(text); }
+
+// The type tags a run knows: "CHAR, DEC, TXT, VALUE".
+std::string FieldTypeList() {
+  std::string list;
+  for (const FieldType& type : kFieldTypes) {
+    if (!list.empty()) list += ", ";
+    list += type.tag;
+  }
+  return list;
+}
 
 // A value as it can stand in a message: control characters shown as \xNN.
 std::string Quoted(std::string_view text) {
@@ -393,12 +400,11 @@ class SectionCheck {
         Add(LineOf(typeKey), typeKey,
             "fehlt: der Wert von " + key +
                 " bleibt wie geholt, mit Leerzeichen auf 100 Zeichen aufgefuellt");
-      } else if (std::find(std::begin(kKnownTypes), std::end(kKnownTypes), type) ==
-                 std::end(kKnownTypes)) {
+      } else if (FindFieldType(type) == nullptr) {
         Add(LineOf(typeKey), typeKey,
-            Quoted(type) +
-                " ist kein Typ (CHAR, DEC, TXT, VALUE; Gross-/Kleinschreibung "
-                "zaehlt): der Wert bleibt wie geholt, mit Leerzeichen aufgefuellt");
+            Quoted(type) + " ist kein Typ (" + FieldTypeList() +
+                "; Gross-/Kleinschreibung zaehlt): der Wert bleibt wie geholt, mit "
+                "Leerzeichen aufgefuellt");
       }
     }
   }

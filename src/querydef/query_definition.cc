@@ -20,11 +20,6 @@
 
 namespace {
 
-// What a run keeps of a value: a statement line 199 characters, a field name, type or
-// length 29.
-constexpr size_t kSqlLineChars = 199;
-constexpr size_t kFieldValueChars = 29;
-
 // The value of `key`, cut to `maxChars` characters. The profile reader's buffer counts its
 // own units (bytes, or UTF-16 units on Windows); four of them are enough for any character.
 std::string ReadEntry(const ProfileSection& section, const std::string& key, size_t maxChars) {
@@ -39,12 +34,6 @@ KERBOLIN_PRINTF_FORMAT(1, 2) void Trace(const char* format, ...) {
   va_start(args, format);
   VPrintText(stdout, format, args);
   va_end(args);
-}
-
-std::string KeyName(const char* prefix, const char* numberFormat, int n) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, numberFormat, n);
-  return std::string(prefix) + digits;
 }
 
 // Refuses the statement for what `scan` found in it.
@@ -65,7 +54,8 @@ int ReportTooLong() {
 int ReadTextFamily(const ProfileSection& section, const char* prefix,
                    std::array<std::string, kMaxFields>& entries, bool isNameFamily) {
   for (int n = 1;; ++n) {
-    std::string value = ReadEntry(section, KeyName(prefix, "%02d", n), kFieldValueChars);
+    std::string value =
+        ReadEntry(section, QueryKeyName(prefix, kFieldKeyDigits, n), kFieldEntryMaxChars);
     Trace("  '%s'\n", value.c_str());
     if (value.empty()) return 0;
     if (n > kMaxFields) {
@@ -84,6 +74,12 @@ int ReadTextFamily(const ProfileSection& section, const char* prefix,
 }
 
 }  // namespace
+
+std::string QueryKeyName(std::string_view prefix, int digits, int n) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%0*d", digits, n);
+  return std::string(prefix) + number;
+}
 
 std::string QueryFilePath(const std::string& dbSystem) {
   return kQueryFilePrefix + dbSystem + kQueryFileSuffix;
@@ -124,7 +120,7 @@ int GetIniValues(const std::string& sectionName) {
   // The lines are joined with one blank before each, and one more blank stands for the
   // empty line that ends the family.
   for (int n = 1;; ++n) {
-    std::string line = ReadEntry(*section, KeyName("SQL", "%03d", n), kSqlLineChars);
+    std::string line = ReadEntry(*section, QueryKeyName("SQL", kSqlKeyDigits, n), kSqlLineMaxChars);
     runState.sqlText += ' ';
     runState.sqlText += line;
     if (CountChars(runState.sqlText) > static_cast<size_t>(kMaxStatementChars)) {
@@ -155,7 +151,8 @@ int GetIniValues(const std::string& sectionName) {
 
   Trace("  >>>>> FLEN <<<<<\n");
   for (int n = 1; n <= kMaxFields; ++n) {
-    std::string value = ReadEntry(*section, KeyName("FLEN", "%02d", n), kFieldValueChars);
+    std::string value =
+        ReadEntry(*section, QueryKeyName("FLEN", kFieldKeyDigits, n), kFieldEntryMaxChars);
     int32_t length = ParseDecimal(value);
     Trace("  '%d'\n", length);
     if (value.empty()) break;

@@ -10,6 +10,18 @@
 // The placeholder that a statement line may hold.
 inline constexpr char kPlaceholder[] = "$parm01";
 
+// What a run keeps of a value of the section: a statement line up to 199 characters, a field
+// name, type or length up to 29; the rest of a longer value is dropped.
+inline constexpr size_t kSqlLineMaxChars = 199;
+inline constexpr size_t kFieldEntryMaxChars = 29;
+// The numbered keys: SQL001, SQL002, ... and FELD01, FTYP01, FLEN01, ...
+inline constexpr int kSqlKeyDigits = 3;
+inline constexpr int kFieldKeyDigits = 2;
+
+// The key of entry `n` of the family `prefix`, its number written with `digits` digits:
+// QueryKeyName("SQL", kSqlKeyDigits, 7) is "SQL007".
+std::string QueryKeyName(std::string_view prefix, int digits, int n);
+
 // The name of the query definition file for the database system tag `dbSystem`, which is
 // taken unchanged, whatever its length.
 std::string QueryFilePath(const std::string& dbSystem);

@@ -37,8 +37,6 @@ std::string KeyName(const Family& family, int n) {
   return QueryKeyName(family.prefix, family.digits, n);
 }
 
-std::string Upper(std::string text) { return StrUpper(text); }
-
 // The type tags a run knows: "CHAR, DEC, TXT, VALUE".
 std::string FieldTypeList() {
   std::string list;

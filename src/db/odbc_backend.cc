@@ -91,8 +91,6 @@ int32_t OdbcError(const OdbcHandle& handle, std::string* text) {
   return status;
 }
 
-std::string Upper(std::string text) { return StrUpper(text); }
-
 void AppendConnectionStringValue(std::string* text, const std::string& value);
 
 // The connection string that names the data source `name`.

@@ -73,8 +73,8 @@ struct MappedRegion {
 // Characters that continue a name, a number, a literal or a parameter token in some reading.
 bool IsJoinable(char c) {
   const auto u = static_cast<unsigned char>(c);
-  return IsNameChar(c) || u >= 0x80 || c == '$' || c == '#' || c == '@' || c == ':' ||
-         c == '.' || c == '\'' || c == '"' || c == '`' || c == '\\' || c == '[' || c == ']';
+  return IsNameChar(c) || u >= 0x80 || c == '$' || c == '#' || c == '@' || c == ':' || c == '.' ||
+         c == '\'' || c == '"' || c == '`' || c == '\\' || c == '[' || c == ']';
 }
 
 // Whether `left` and `right` side by side make one token out of two: a longer name or

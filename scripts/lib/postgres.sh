@@ -80,11 +80,19 @@ Servername=127.0.0.1
 Port=$PG_TEST_PORT
 Database=firmendb
 pqopt=options='-c search_path=public'
+[kerbolin_pg_backslash]
+Driver=PostgreSQL ANSI
+Servername=127.0.0.1
+Port=$PG_TEST_PORT
+Database=firmendb
+ConnSettings=SET standard_conforming_strings TO off
 EOT
   export ODBCSYSINI="$PG_TEST_DIR" ODBCINI="$PG_TEST_DIR/odbc.ini"
   export KERBOLIN_TEST_PG_DSN=kerbolin_pg KERBOLIN_TEST_PG_LATIN1_DSN=kerbolin_pg_latin1
   # Data sources whose own settings undo what the program's log-in asks for.
   export KERBOLIN_TEST_PG_UNDOING_DSNS="kerbolin_pg_connsettings kerbolin_pg_pqopt"
+  # A data source whose sessions read backslashes in every string literal.
+  export KERBOLIN_TEST_PG_BACKSLASH_DSN=kerbolin_pg_backslash
   export KERBOLIN_TEST_PG_USER=kerbolin
   export KERBOLIN_TEST_PG_PASS=kerbolin-pw
   export KERBOLIN_TEST_PG_DRIVER="$driver" KERBOLIN_TEST_PG_PORT="$PG_TEST_PORT"

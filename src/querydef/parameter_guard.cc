@@ -176,10 +176,12 @@ class ReadingCheck {
                                         ? ParameterFinding::kLeavesComment
                                         : ParameterFinding::kLeavesQuotes;
 
-    // Outside quotes: a plain value, and nothing that joins it to the stored text.
-    std::vector<std::pair<size_t, size_t>> valueStrings;
+    // Outside quotes: a plain value, and at no place anything that joins it to the stored
+    // text. The value's own strings are read alike in every copy that stands in code.
     for (size_t i = 0; i < inCode.size(); ++i) {
       if (!inCode[i]) continue;
+      if (JoinsStoredText(i)) return ParameterFinding::kNotPlainValue;
+      std::vector<std::pair<size_t, size_t>> valueStrings;
       const size_t start = actual_.starts[i];
       for (const StatementRegion& region : actualRegions) {
         if (region.kind == StatementRegion::Kind::kString && region.begin >= start &&
@@ -187,10 +189,7 @@ class ReadingCheck {
           valueStrings.emplace_back(region.begin - start, region.end - start);
         }
       }
-      if (!IsPlainValue(value_, valueStrings) || JoinsStoredText(i)) {
-        return ParameterFinding::kNotPlainValue;
-      }
-      break;  // the same value in the same reading: one copy in code says it for all
+      if (!IsPlainValue(value_, valueStrings)) return ParameterFinding::kNotPlainValue;
     }
 
     std::vector<MappedRegion> expected;

@@ -93,8 +93,7 @@ const GuardCase kCases[] = {
     {"a number glued to a name", kNumber, "1UNION", kUnknown, ParameterFinding::kNotPlainValue},
     {"a value that joins the text before it", " SELECT -$parm01 ", "-1", kSqlite,
      ParameterFinding::kNotPlainValue},
-    {"a value after a minus sign", " SELECT -$parm01 ", "1", kSqlite,
-     ParameterFinding::kStaysData},
+    {"a value after a minus sign", " SELECT -$parm01 ", "1", kSqlite, ParameterFinding::kStaysData},
     {"a value after an operator", " SELECT 1 FROM t WHERE id>=$parm01*2 ", "-1", kSqlite,
      ParameterFinding::kStaysData},
     {"an empty value that joins two words", " SELECT a$parm01b FROM t ", "", kSqlite,
@@ -103,6 +102,8 @@ const GuardCase kCases[] = {
      ParameterFinding::kNotPlainValue},
     {"a value that makes a prefixed literal", " SELECT 1 FROM t WHERE a = E$parm01 ", "'x'",
      kPostgres, ParameterFinding::kNotPlainValue},
+    {"every placeholder outside quotes is checked for what it joins",
+     " SELECT $parm01, E$parm01 FROM t ", "'x'", kPostgres, ParameterFinding::kNotPlainValue},
     {"a value that joins the text after it", " SELECT $parm01name FROM t ", "1", kSqlite,
      ParameterFinding::kNotPlainValue},
 

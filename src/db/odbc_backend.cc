@@ -207,10 +207,14 @@ class OdbcConnection : public DbConnection {
       // search_path takes names that do not exist; current_schema() then reads NULL.
       if (int32_t status = ExecuteDirect("SET search_path TO " + schema)) return status;
       std::string current;
+      std::string conformingStrings;
       bool isNull = true;
-      if (int32_t status = QueryOneText("SELECT current_schema()", &current, &isNull)) {
+      if (int32_t status =
+              QueryTexts("SELECT current_schema(), current_setting('standard_conforming_strings')",
+                         &current, &isNull, &conformingStrings)) {
         return status;
       }
+      NoteConformingStrings(conformingStrings);
       if (isNull) return FailUnknownSchema(schema);
       return kSqlOk;
     }
@@ -440,9 +444,7 @@ class OdbcConnection : public DbConnection {
       const int32_t status =
           QueryTexts(PostgresSessionCheck(kOdbcQueryTimeoutSeconds, !KERBOLIN_WINDOWS), &current,
                      &currentIsNull, &settings, &conformingStrings);
-      if (status == kSqlOk && (conformingStrings == "on" || conformingStrings == "off")) {
-        backslashEscapes_ = conformingStrings == "off" ? 1 : 0;
-      }
+      if (status == kSqlOk) NoteConformingStrings(conformingStrings);
       if (status == kSqlOk && settings == "ja" &&
           (currentIsNull || current == PostgresFoldedName(schema))) {
         RememberLoginSchema(schema, !currentIsNull);
@@ -456,6 +458,11 @@ class OdbcConnection : public DbConnection {
     }
     if (int32_t status = MakeSessionReadOnly()) return status;
     return AskForUtf8();
+  }
+
+  // PostgreSQL's standard_conforming_strings, as a query of the session read it.
+  void NoteConformingStrings(const std::string& setting) {
+    if (setting == "on" || setting == "off") backslashEscapes_ = setting == "off" ? 1 : 0;
   }
 
   void RememberLoginSchema(const std::string& schema, bool found) {
@@ -562,11 +569,6 @@ class OdbcConnection : public DbConnection {
     return Fail(status, executeText);
   }
 
-  // Runs a query of one text item and reads it.
-  int32_t QueryOneText(const std::string& statement, std::string* value, bool* isNull) {
-    return QueryTexts(statement, value, isNull, nullptr);
-  }
-
   // Runs a query of up to three text items and reads them; the second and third, where
   // asked for, must not be NULL.
   int32_t QueryTexts(const std::string& statement, std::string* first, bool* firstIsNull,
@@ -598,7 +600,8 @@ class OdbcConnection : public DbConnection {
   std::string GetInfoText(SQLUSMALLINT what) { return OdbcInfoText(connection_.get(), what); }
 
  public:
-  // PostgreSQL's standard_conforming_strings comes with the session check; MariaDB's
+  // PostgreSQL's standard_conforming_strings comes with the query that checks the session
+  // or the schema; MariaDB's
   // NO_BACKSLASH_ESCAPES and ANSI_QUOTES would cost a query of their own, so both of its
   // readings stand.
   SqlDialect Dialect() const override {

@@ -31,6 +31,7 @@ constexpr SqlStateStatus kSqlStateStatuses[] = {
     {"08", -12541},                 // no connection to the server
     {"HYT", -1013},                 // timeout: the call was cancelled
     {"57014", -1013},               // the server cancelled the statement (its own timeout)
+    {"70100", -1013},               // MariaDB ended the statement at its time limit
     {"3F000", kSqlUnknownSchema},   // no such schema
     {"42S02", -942},                // no such table or view
     {"42P01", -942},
@@ -152,7 +153,12 @@ class OdbcConnection : public DbConnection {
 
   int32_t ExecuteSchemaStatement(const std::string& statement) override {
     std::string schema;
-    if (!ParseSchemaStatement(statement, &schema)) return ExecuteDirect(statement);
+    if (!ParseSchemaStatement(statement, &schema)) {
+      // Any other statement may begin the transaction the query then runs in: the session
+      // is made read-only before it.
+      if (int32_t status = SettingsInTheSession()) return status;
+      return ExecuteDirect(statement);
+    }
     if (schemaAtLogin_ && schema == loginSchema_) {
       return loginSchemaFound_ ? kSqlOk : FailUnknownSchema(schema);
     }
@@ -183,7 +189,7 @@ class OdbcConnection : public DbConnection {
     if (int32_t status = NewStatement()) return prepareStatus_ = status;
     describePrepared_ = false;
     if (DirectExecution()) {
-      query_ = statement;
+      query_ = statementSettings_ + statement;
       return kSqlOk;
     }
     SQLRETURN rc = OdbcPrepare(statement_.get(), statement);
@@ -419,8 +425,26 @@ class OdbcConnection : public DbConnection {
   // read-only session are told so in their own words, so a writing statement fails.
   int32_t MakeSessionReadOnly() {
     if (isPostgres_) return ExecuteDirect("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
-    if (isMariadb_) return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
+    if (isMariadb_) {
+      if (MariadbTakesStatementSettings(dbmsName_, GetInfoText(SQL_DBMS_VER))) {
+        // The query brings them itself (db/odbc_session.h). The driver is not asked for a
+        // time limit of its own, which it could only put in front of ours.
+        statementSettings_ = MariadbStatementSettings(kOdbcQueryTimeoutSeconds);
+        timeoutInSession_ = true;
+        return kSqlOk;
+      }
+      return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
+    }
     return kSqlOk;
+  }
+
+  // The settings a MariaDB query would bring, made for the session instead, before another
+  // statement runs ahead of the query.
+  int32_t SettingsInTheSession() {
+    if (statementSettings_.empty()) return kSqlOk;
+    statementSettings_.clear();
+    timeoutInSession_ = false;
+    return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
   }
 
   // Through the narrow functions (POSIX) text passes as the server sends it, and a driver
@@ -517,6 +541,7 @@ class OdbcConnection : public DbConnection {
   std::string dbmsName_;
   bool isPostgres_ = false;
   bool isMariadb_ = false;
+  std::string statementSettings_;  // what goes in front of the query (MariaDB)
   OdbcDriverKind driverKind_ = OdbcDriverKind::kOther;
   bool startupSettings_ = false;   // the log-in carries PostgreSQL's session settings
   bool catalogAtLogin_ = false;    // the log-in selects MariaDB's database

@@ -31,7 +31,6 @@ constexpr SqlStateStatus kSqlStateStatuses[] = {
     {"08", -12541},                 // no connection to the server
     {"HYT", -1013},                 // timeout: the call was cancelled
     {"57014", -1013},               // the server cancelled the statement (its own timeout)
-    {"70100", -1013},               // MariaDB ended the statement at its time limit
     {"3F000", kSqlUnknownSchema},   // no such schema
     {"42S02", -942},                // no such table or view
     {"42P01", -942},
@@ -427,10 +426,8 @@ class OdbcConnection : public DbConnection {
     if (isPostgres_) return ExecuteDirect("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
     if (isMariadb_) {
       if (MariadbTakesStatementSettings(dbmsName_, GetInfoText(SQL_DBMS_VER))) {
-        // The query brings them itself (db/odbc_session.h). The driver is not asked for a
-        // time limit of its own, which it could only put in front of ours.
-        statementSettings_ = MariadbStatementSettings(kOdbcQueryTimeoutSeconds);
-        timeoutInSession_ = true;
+        // The query brings it itself (db/odbc_session.h).
+        statementSettings_ = MariadbStatementSettings();
         return kSqlOk;
       }
       return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
@@ -438,12 +435,11 @@ class OdbcConnection : public DbConnection {
     return kSqlOk;
   }
 
-  // The settings a MariaDB query would bring, made for the session instead, before another
+  // The setting a MariaDB query would bring, made for the session instead, before another
   // statement runs ahead of the query.
   int32_t SettingsInTheSession() {
     if (statementSettings_.empty()) return kSqlOk;
     statementSettings_.clear();
-    timeoutInSession_ = false;
     return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
   }
 

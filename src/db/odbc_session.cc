@@ -136,7 +136,4 @@ bool MariadbTakesStatementSettings(std::string_view dbmsName, std::string_view d
          std::equal(oldest, oldest + 3, parts);
 }
 
-std::string MariadbStatementSettings(unsigned timeoutSeconds) {
-  return "/*M!100102 SET STATEMENT tx_read_only=1, max_statement_time=" +
-         std::to_string(timeoutSeconds) + " FOR */ ";
-}
+std::string MariadbStatementSettings() { return "/*M!100102 SET STATEMENT tx_read_only=1 FOR */ "; }

@@ -12,8 +12,8 @@
 //     statements as for any driver.
 //   MariaDB's driver: autocommit off and the schema as the current catalog before the
 //     connect, so that the log-in itself selects the database. On a MariaDB server the
-//     query brings its own read-only transaction and time limit, in the message that sends
-//     it; a MySQL server behind the same driver is told by a statement.
+//     query brings its own read-only transaction, in the message that sends it; a MySQL server
+//     behind the same driver is told by a statement.
 // These are the pure parts: which driver a name stands for, the texts, the check.
 #ifndef KERBOLIN_DB_ODBC_SESSION_H_
 #define KERBOLIN_DB_ODBC_SESSION_H_
@@ -62,11 +62,12 @@ std::string PostgresSessionCheck(unsigned timeoutSeconds, bool utf8);
 bool MariadbTakesStatementSettings(std::string_view dbmsName, std::string_view dbmsVersion);
 
 // What goes in front of the query on such a server: the transaction the query begins is
-// read-only, and the server ends the query after `timeoutSeconds`. It is SET STATEMENT ...
-// FOR inside a comment that only MariaDB executes: MariaDB's driver takes a text that begins
-// with SET for a statement without a result and would send it unprepared. The server still
-// prepares the whole text, so a second statement after the query is refused as before. The
-// query must be the first statement of its transaction.
-std::string MariadbStatementSettings(unsigned timeoutSeconds);
+// read-only. It is SET STATEMENT ... FOR inside a comment that only MariaDB executes:
+// MariaDB's driver takes a text that begins with SET for a statement without a result and
+// would send it unprepared. The server still prepares the whole text, so a second statement
+// after the query is refused as before. The query must be the first statement of its
+// transaction. No time limit goes with it: MariaDB ends SLEEP() and BENCHMARK() at the limit
+// with a value instead of an error.
+std::string MariadbStatementSettings();
 
 #endif  // KERBOLIN_DB_ODBC_SESSION_H_

@@ -98,6 +98,5 @@ TEST(OdbcSessionTest, OnlyMariadbFromSetStatementOnTakesTheQuerysSettings) {
     EXPECT_EQ(MariadbTakesStatementSettings(c.name, c.version), c.takes)
         << c.name << " " << c.version;
   }
-  EXPECT_EQ(MariadbStatementSettings(300),
-            "/*M!100102 SET STATEMENT tx_read_only=1, max_statement_time=300 FOR */ ");
+  EXPECT_EQ(MariadbStatementSettings(), "/*M!100102 SET STATEMENT tx_read_only=1 FOR */ ");
 }

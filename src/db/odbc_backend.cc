@@ -198,7 +198,12 @@ class OdbcConnection : public DbConnection {
 
   int32_t ExecuteSchemaStatement(const std::string& statement) override {
     std::string schema;
-    if (!ParseSchemaStatement(statement, &schema)) return ExecuteDirect(statement);
+    if (!ParseSchemaStatement(statement, &schema)) {
+      // Any other statement may begin the transaction the query then runs in: the session
+      // is made read-only before it.
+      if (int32_t status = SettingsInTheSession()) return status;
+      return ExecuteDirect(statement);
+    }
     if (schemaAtLogin_ && schema == loginSchema_) {
       return loginSchemaFound_ ? kSqlOk : FailUnknownSchema(schema);
     }
@@ -240,7 +245,7 @@ class OdbcConnection : public DbConnection {
                                    "Server als mehrere");
     }
     if (DirectExecution()) {
-      query_ = statement;
+      query_ = statementSettings_ + statement;
       return kSqlOk;
     }
     SQLRETURN rc = OdbcPrepare(statement_.get(), statement);
@@ -516,8 +521,23 @@ class OdbcConnection : public DbConnection {
   // read-only session are told so in their own words, so a writing statement fails.
   int32_t MakeSessionReadOnly() {
     if (isPostgres_) return ExecuteDirect("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
-    if (isMariadb_) return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
+    if (isMariadb_) {
+      if (MariadbTakesStatementSettings(dbmsName_, GetInfoText(SQL_DBMS_VER))) {
+        // The query brings it itself (db/odbc_session.h).
+        statementSettings_ = MariadbStatementSettings();
+        return kSqlOk;
+      }
+      return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
+    }
     return kSqlOk;
+  }
+
+  // The setting a MariaDB query would bring, made for the session instead, before another
+  // statement runs ahead of the query.
+  int32_t SettingsInTheSession() {
+    if (statementSettings_.empty()) return kSqlOk;
+    statementSettings_.clear();
+    return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
   }
 
   // Through the narrow functions (POSIX) text passes as the server sends it, and a driver
@@ -628,6 +648,7 @@ class OdbcConnection : public DbConnection {
   std::string dbmsName_;
   bool isPostgres_ = false;
   bool isMariadb_ = false;
+  std::string statementSettings_;  // what goes in front of the query (MariaDB)
   OdbcDriverKind driverKind_ = OdbcDriverKind::kOther;
   bool startupSettings_ = false;   // the log-in carries PostgreSQL's session settings
   bool catalogAtLogin_ = false;    // the log-in selects MariaDB's database

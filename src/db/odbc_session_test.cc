@@ -70,3 +70,33 @@ TEST(OdbcSessionTest, StartUpOptionsKeepTheJobsOwnAndComeLast) {
 }
 
 }  // namespace
+
+// A MySQL server, or a MariaDB older than SET STATEMENT, would skip the settings in the
+// comment: the session then gets its statement.
+TEST(OdbcSessionTest, OnlyMariadbFromSetStatementOnTakesTheQuerysSettings) {
+  struct Case {
+    const char* name;
+    const char* version;
+    bool takes;
+  } const cases[] = {
+      {"MariaDB", "10.11.000019", true},
+      {"mariadb", "11.4.2", true},
+      {"MariaDB", "10.1.2", true},
+      {"MariaDB", "10.1.000001", false},
+      {"MariaDB", "10.0.999999", false},
+      {"MariaDB", "5.5.68", false},
+      {"MySQL", "8.0.36", false},
+      {"MySQL", "10.11.000019", false},
+      {"MariaDB", "", false},
+      {"MariaDB", "10.11", false},
+      {"MariaDB", "x10.11.1", false},
+      {"MariaDB", "10..11.1", false},
+      {"MariaDB", "10.11.1.5", true},
+      {"MariaDB Server", "10.11.1", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MariadbTakesStatementSettings(c.name, c.version), c.takes)
+        << c.name << " " << c.version;
+  }
+  EXPECT_EQ(MariadbStatementSettings(), "/*M!100102 SET STATEMENT tx_read_only=1 FOR */ ");
+}

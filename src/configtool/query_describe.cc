@@ -26,6 +26,8 @@
 
 namespace {
 
+unsigned describeDeadlineSeconds = kDatabaseDeadlineSeconds;
+
 std::string OrDash(const std::string& text) { return text.empty() ? "-" : text; }
 
 // Lines of cells, each column as wide as its widest cell; numbers to the right.
@@ -81,6 +83,8 @@ bool DescribeTable(const std::vector<DescribedField>& fields,
   return fields.size() == columns.size();
 }
 
+void SetDescribeDeadlineSeconds(unsigned seconds) { describeDeadlineSeconds = seconds; }
+
 int DescribeSection(const std::string& section, const std::string& value) {
   runState.sectionName = section;
   runState.replParm = value;
@@ -94,7 +98,7 @@ int DescribeSection(const std::string& section, const std::string& value) {
   }
   // Under the run's watchdog and deadline: a server that does not answer ends describe
   // as it ends a run.
-  const int32_t connected = ConnectUnderWatchdog(kDatabaseDeadlineSeconds);
+  const int32_t connected = ConnectUnderWatchdog(describeDeadlineSeconds);
   SecureWipe(&runState.login);
   SecureWipe(&runState.pass);
   if (connected != kSqlOk) {

@@ -28,7 +28,11 @@ bool DescribeTable(const std::vector<DescribedField>& fields,
 // check-query in that section to standard output. Returns 0 when nothing was found, 3 when
 // the lengths differ or a finding stands; 99 without the configuration file; the run's own
 // status when the connect (-1), the section (3) or the prepare fails, after saying why on
-// standard error.
+// standard error. The database work runs under the run's watchdog: a database that does not
+// answer within the deadline ends the process as it ends a run.
 int DescribeSection(const std::string& section, const std::string& value);
+
+// The watchdog's time for describe's database work; a test build sets a short one.
+void SetDescribeDeadlineSeconds(unsigned seconds);
 
 #endif  // KERBOLIN_CONFIGTOOL_QUERY_DESCRIBE_H_

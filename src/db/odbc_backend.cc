@@ -237,7 +237,7 @@ class OdbcConnection : public DbConnection {
     openStatus_ = kSqlOk;
     if (int32_t status = NewStatement()) return prepareStatus_ = status;
     describePrepared_ = false;
-    if (isPostgres_ && !PostgresDriverSendsOneStatement(statement)) {
+    if (isPostgres_ && !PostgresDriverSendsOneStatement(statement, PostgresStringsFor(statement))) {
       statement_.Reset();
       return prepareStatus_ = Fail(kSqlNotOneStatement,
                                    "Die Anweisung ist nicht sicher eine einzige; der "
@@ -492,6 +492,22 @@ class OdbcConnection : public DbConnection {
   // statement only), then executed. Other drivers prepare, then execute.
   bool DirectExecution() const { return isMariadb_; }
 
+  // How the session reads a backslash in a literal, where `statement` holds one: only then
+  // do the two readings differ, and only then is the server asked (once per session).
+  PostgresStrings PostgresStringsFor(const std::string& statement) {
+    if (statement.find('\\') == std::string::npos) return PostgresStrings::kStandard;
+    if (postgresStrings_ == PostgresStrings::kUnknown) {
+      std::string setting;
+      bool isNull = true;
+      if (QueryOneText("SHOW standard_conforming_strings", &setting, &isNull) == kSqlOk &&
+          !isNull) {
+        if (setting == "on") postgresStrings_ = PostgresStrings::kStandard;
+        if (setting == "off") postgresStrings_ = PostgresStrings::kBackslashEscapes;
+      }
+    }
+    return postgresStrings_;
+  }
+
   // What the connect adds for the driver of `service`, so that the server's parser judges
   // the one statement whatever the data source says (db/odbc_session.h). MariaDB's driver
   // keeps the data source's options but the one that lets a text hold several statements.
@@ -659,6 +675,7 @@ class OdbcConnection : public DbConnection {
   std::string loginSchema_;
   std::string query_;              // the query, for drivers that get it at the execute
   bool describePrepared_ = false;  // query_ was prepared to be described
+  PostgresStrings postgresStrings_ = PostgresStrings::kUnknown;  // as the session reads them
   int32_t prepareStatus_ = kSqlOk;
   int32_t openStatus_ = kSqlOk;
   OdbcTextColumn columns_[kMaxFields];

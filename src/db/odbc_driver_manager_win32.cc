@@ -1,10 +1,12 @@
 // On Windows the system's ODBC (odbc32) is linked: there is nothing to load.
+#include "db/odbc_driver_manager.h"
+
+// clang-format off
+#include <windows.h>  // before the ODBC headers, which need its types
 #include <odbcinst.h>
-#include <windows.h>
+// clang-format on
 
 #include <string>
-
-#include "db/odbc_driver_manager.h"
 
 bool LoadOdbcDriverManager(std::string*) { return true; }
 

@@ -122,12 +122,21 @@ unsigned long MariadbOptionsWithoutMultiStatements(std::string_view options) {
   return flags & ~kMultiStatements;
 }
 
-bool PostgresDriverSendsOneStatement(std::string_view statement) {
+bool PostgresDriverSendsOneStatement(std::string_view statement, PostgresStrings strings) {
+  constexpr std::string_view kStandardReading = "PostgreSQL";
+  constexpr std::string_view kEscapeReading = "PostgreSQL (standard_conforming_strings off)";
+  int read = 0;
   for (size_t reading = 0; reading < StatementReadingCount(); ++reading) {
-    if (StatementReadingName(reading).substr(0, 10) != "PostgreSQL") continue;
+    const std::string_view name = StatementReadingName(reading);
+    const bool wanted =
+        (name == kStandardReading && strings != PostgresStrings::kBackslashEscapes) ||
+        (name == kEscapeReading && strings != PostgresStrings::kStandard);
+    if (!wanted) continue;
     if (ScanStatementAs(statement, reading).finding != ScanFinding::kOneStatement) return false;
+    ++read;
   }
-  return true;
+  // A scanner without the readings asked for cannot vouch for the text.
+  return read == (strings == PostgresStrings::kUnknown ? 2 : 1);
 }
 
 bool MariadbTakesStatementSettings(std::string_view dbmsName, std::string_view dbmsVersion) {

@@ -70,13 +70,21 @@ inline constexpr char kPostgresDriverSettings[] =
 // then splits and runs one by one. Every other flag stays as the data source sets it.
 unsigned long MariadbOptionsWithoutMultiStatements(std::string_view options);
 
+// How a PostgreSQL session reads a backslash in a plain string literal.
+enum class PostgresStrings {
+  kStandard,          // standard_conforming_strings on: as a character
+  kBackslashEscapes,  // off: as the start of an escape
+  kUnknown,           // either
+};
+
 // Whether PostgreSQL's driver hands `statement` to the server as it is, as one statement
 // the server's parse judges. The driver sends a text that it reads as several statements
 // as one simple query instead, which the server runs whole; its own reading of quotes and
-// comments decides. So the text must be clearly one statement in both of PostgreSQL's
-// readings (standard_conforming_strings on and off): a ';' with more behind it, or a
-// literal, name or comment whose end is in doubt, keeps it from the driver.
-bool PostgresDriverSendsOneStatement(std::string_view statement);
+// comments, with the session's standard_conforming_strings, decides. So the text must be
+// clearly one statement in PostgreSQL's reading with `strings` (in both readings when it is
+// unknown): a ';' with more behind it, or a literal, name or comment whose end is in doubt,
+// keeps it from the driver.
+bool PostgresDriverSendsOneStatement(std::string_view statement, PostgresStrings strings);
 
 // Whether the server behind MariaDB's driver takes MariadbStatementSettings: a MariaDB
 // server (the driver's SQL_DBMS_NAME) of version 10.1.2 or later (SQL_DBMS_VER, as the

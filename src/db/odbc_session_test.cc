@@ -69,6 +69,35 @@ TEST(OdbcSessionTest, StartUpOptionsKeepTheJobsOwnAndComeLast) {
             "-c search_path=f");
 }
 
+TEST(PostgresDriverSendsOneStatementTest, ReadsBackslashesAsTheSessionDoes) {
+  struct Case {
+    const char* statement;
+    bool standard;  // with standard_conforming_strings on
+    bool escapes;   // off
+  } cases[] = {
+      {"SELECT city FROM customers WHERE name = 'x'", true, true},
+      {"SELECT 1;", true, true},
+      {"SELECT 1; DELETE FROM customers", false, false},
+      // A Windows path: one literal where a backslash is a character, open where it escapes.
+      {"SELECT city FROM customers WHERE name = 'D:\\Daten\\'", true, false},
+      // A second statement only where a backslash escapes.
+      {"SELECT 1 WHERE 'a' = '\\'' ; DELETE FROM customers; --'", true, false},
+      // ... and only where it does not.
+      {"SELECT 1 WHERE 'a' = '\\' ; DELETE FROM customers; --'", false, true},
+      {"SELECT 1 /* /* */ */ ; DELETE FROM customers", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PostgresDriverSendsOneStatement(c.statement, PostgresStrings::kStandard), c.standard)
+        << c.statement;
+    EXPECT_EQ(PostgresDriverSendsOneStatement(c.statement, PostgresStrings::kBackslashEscapes),
+              c.escapes)
+        << c.statement;
+    EXPECT_EQ(PostgresDriverSendsOneStatement(c.statement, PostgresStrings::kUnknown),
+              c.standard && c.escapes)
+        << c.statement;
+  }
+}
+
 }  // namespace
 
 // A MySQL server, or a MariaDB older than SET STATEMENT, would skip the settings in the

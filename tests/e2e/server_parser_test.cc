@@ -151,6 +151,36 @@ TEST_F(PostgresServerParserTest, ASecondStatementNeverRuns) {
   }
 }
 
+// The driver reads a backslash in a literal as the session does, and so does the check in
+// front of it: a Windows path passes where the session takes it as one literal, and a text
+// that only backslash escapes make two statements stops where the session has them.
+TEST_F(PostgresServerParserTest, BackslashesAreReadAsTheSessionReadsThem) {
+  const std::string user = Env("KERBOLIN_TEST_PG_USER");
+  const std::string pass = Env("KERBOLIN_TEST_PG_PASS");
+  const std::string escapes = "odbc:Driver=" + Env("KERBOLIN_TEST_PG_DRIVER") +
+                              ";Servername=127.0.0.1;Port=" + Env("KERBOLIN_TEST_PG_PORT") +
+                              ";Database=firmendb;ConnSettings={SET standard_conforming_strings "
+                              "TO off}";
+  const std::string path = NameQuery("D:\\Daten\\");
+  const std::string escapedQuote = NameQuery(std::string("\\'' ; ") + kDelete);
+  const std::string before = CustomerCount();
+  ASSERT_NE(before.substr(0, 1), "?") << before;
+
+  std::unique_ptr<DbConnection> standard = Open(Env("KERBOLIN_TEST_PG_DSN"), user, pass);
+  ASSERT_NE(standard, nullptr);
+  EXPECT_EQ(RunQuery(standard.get(), path), kSqlOk) << standard->errorText();
+  // One literal to this session: the server reads it and finds no such name.
+  EXPECT_EQ(RunQuery(standard.get(), escapedQuote), kSqlOk) << standard->errorText();
+  standard.reset();
+
+  std::unique_ptr<DbConnection> escaping = Open(escapes, user, pass);
+  ASSERT_NE(escaping, nullptr);
+  EXPECT_EQ(RunQuery(escaping.get(), escapedQuote), kSqlNotOneStatement) << escaping->errorText();
+  EXPECT_EQ(RunQuery(escaping.get(), path), kSqlNotOneStatement) << escaping->errorText();
+  escaping.reset();
+  EXPECT_EQ(CustomerCount(), before);
+}
+
 // The one statement is the server's to judge, not only the scanner's: with the settings
 // the connect adds, PostgreSQL's driver hands a text that it reads as one statement to the
 // server's parse, also on a data source that asks for simple queries, where it would run

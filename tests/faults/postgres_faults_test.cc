@@ -271,6 +271,21 @@ TEST_F(PostgresFaultTest, ServerFrozenWhileTheQueryRunsIsEndedByTheWatchdog) {
   ExpectEndedByTheWatchdog(result, 20);
 }
 
+// kerbolin-config describe works under the same watchdog: a frozen server, which would hold
+// the connect until the login timeout and a statement for good, ends it at the deadline.
+TEST_F(PostgresFaultTest, FrozenServerEndsDescribeByTheWatchdog) {
+  Freeze(server_.PostmasterPid());
+  FaultOptions options;
+  options.program = KERBOLIN_CONFIG_SHORT_DEADLINE_EXE;
+  FaultResult result = RunWithFault(install_, {"describe", "Q", "1"}, options);
+  EXPECT_FALSE(result.hung);
+  EXPECT_EQ(result.exitStatus, -1013 & 0xFF);
+  EXPECT_EQ(result.output, "Keine Antwort der Datenbank nach 8 Sekunden, Lauf abgebrochen\n");
+  EXPECT_GE(result.seconds, 8);
+  EXPECT_LT(result.seconds, 8 + kCancelWaitMilliseconds / 1000.0 + 8);
+  ExpectOldCommandFile();
+}
+
 // The watchdog asks the server to stop the statement before it ends the run: a statement
 // left running would hold its locks, and the server would go on working for nobody.
 TEST_F(PostgresFaultTest, WatchdogCancelsTheStatementOnTheServer) {

@@ -7,7 +7,9 @@
 #include "windows/batch_job.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -139,12 +141,16 @@ class BatchJobTest : public ::testing::TestWithParam<std::string> {
   // Runs the job with the section and replacement value given; returns what it printed.
   // The job reads %ERRORLEVEL% right after the program, since a CALLed batch file does not
   // hand an errorlevel back everywhere, and stops there unless the run succeeded.
-  ProcessResult RunJob(const std::string& section, const std::string& replParm) {
+  // `beforeCall` stands on a line of its own before the CALL of the command file.
+  ProcessResult RunJob(const std::string& section, const std::string& replParm,
+                       const std::string& beforeCall = "rem") {
     std::string call = "\"" + ProgramPath() + "\" " + section + " out.bat Dummy " + replParm;
     return RunBatchJob(WorkDir(), "@echo off\r\n" + call +
                                       "\r\n"
                                       "echo ERRORLEVEL=%ERRORLEVEL%\r\n"
-                                      "if not \"%ERRORLEVEL%\"==\"0\" goto end\r\n"
+                                      "if not \"%ERRORLEVEL%\"==\"0\" goto end\r\n" +
+                                      beforeCall +
+                                      "\r\n"
                                       "call out.bat\r\n"
                                       "echo --- Variablen\r\n"
                                       "set KB\r\n"
@@ -187,6 +193,25 @@ TEST_P(BatchJobTest, JobGetsExactlyTheFetchedValues) {
     if (f.seen) expected[f.name] = *f.seen;
   }
   EXPECT_EQ(ListedVariables(result.output), expected) << result.output;
+}
+
+// A job that CALLs the command file with delayed expansion on. Wine's command interpreter
+// reads a '!' in the delayed phase otherwise than Windows does (it leaves carets alone), so
+// here only the values without '!' are compared; the values with '!' are held to Windows'
+// documented reading in the command file's unit test.
+TEST_P(BatchJobTest, JobWithDelayedExpansionGetsTheValuesWithoutBang) {
+  ProcessResult result = RunJob("WERTE", "\"TEST AG\"", "setlocal EnableDelayedExpansion");
+  std::string head = std::string(kFinished) + "ERRORLEVEL=0\r\n--- Variablen\r\n";
+  ASSERT_EQ(result.output.substr(0, head.size()), head) << result.output;
+  std::map<std::string, std::string> expected;
+  for (const Field& f : Fields()) {
+    if (f.seen && f.seen->find('!') == std::string::npos) expected[f.name] = *f.seen;
+  }
+  std::map<std::string, std::string> seen = ListedVariables(result.output);
+  std::erase_if(seen, [](const auto& variable) {
+    return variable.first == "KB14";  // "Achtung!"
+  });
+  EXPECT_EQ(seen, expected) << result.output;
 }
 
 // The failing runs: the job sees the status in %ERRORLEVEL%, the program's messages, and an

@@ -161,6 +161,54 @@ class BatchJobTest : public ::testing::TestWithParam<std::string> {
   Backend backend_;
 };
 
+// Another process that holds `path` open for `holdMs` milliseconds (this test program,
+// running only CommandFileHolder): the constructor returns once the file is held.
+class FileHolder {
+ public:
+  FileHolder(const fs::path& path, DWORD holdMs) {
+    const fs::path marker = path.native() + L".held";
+    fs::remove(marker);
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command =
+        L"\"" + std::wstring(self) + L"\" --gtest_filter=CommandFileHolder.* --gtest_color=no";
+    SetEnvironmentVariableW(L"KERBOLIN_TEST_HOLD_FILE", path.native().c_str());
+    SetEnvironmentVariableW(L"KERBOLIN_TEST_HOLD_MS", std::to_wstring(holdMs).c_str());
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;  // none: its report would run into the test's
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
+                                        nullptr, nullptr, &startup, &process_);
+    SetEnvironmentVariableW(L"KERBOLIN_TEST_HOLD_FILE", nullptr);
+    SetEnvironmentVariableW(L"KERBOLIN_TEST_HOLD_MS", nullptr);
+    if (!started) {
+      error_ = "CreateProcessW failed: " + std::to_string(GetLastError());
+      return;
+    }
+    CloseHandle(process_.hThread);
+    for (int n = 0; n < 500 && !fs::exists(marker); ++n) {
+      if (WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0) break;
+    }
+    if (!fs::exists(marker)) error_ = "the holder did not open the file";
+  }
+  ~FileHolder() {
+    if (!process_.hProcess) return;
+    // The holder of the refused run would hold on long after the test.
+    TerminateProcess(process_.hProcess, 0);
+    WaitForSingleObject(process_.hProcess, INFINITE);
+    CloseHandle(process_.hProcess);
+  }
+  FileHolder(const FileHolder&) = delete;
+  FileHolder& operator=(const FileHolder&) = delete;
+
+  bool holding() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  PROCESS_INFORMATION process_ = {};
+  std::string error_;
+};
+
 const char kFinished[] =
     "Kerbolin: Fertig.\r\n"
     "************************************************************\r\n";
@@ -214,6 +262,41 @@ TEST_P(BatchJobTest, JobWithDelayedExpansionGetsTheValuesWithoutBang) {
   EXPECT_EQ(seen, expected) << result.output;
 }
 
+// The command file is held open, without leave to rename over it, by another process, as a
+// virus scanner holds a fresh file for a moment: the run waits for it, but not for ever.
+TEST_P(BatchJobTest, CommandFileHeldByAnotherProcess) {
+  if (GetParam() != "sqlite") GTEST_SKIP() << "the database plays no part";
+  const std::string old = "@echo off\r\nset KB01=alt\r\n";
+  struct Case {
+    DWORD holdMs;
+    int status;
+  } cases[] = {{1200, 0}, {15000, 5}};
+  for (const Case& c : cases) {
+    WriteFile(WorkDir() / "out.bat", old);
+    FileHolder holder(WorkDir() / "out.bat", c.holdMs);
+    ASSERT_TRUE(holder.holding()) << holder.error();
+    const ULONGLONG start = GetTickCount64();
+    ProcessResult result =
+        RunProgram(ProgramPath(), {"WERTE", "out.bat", "Dummy", "TEST AG"}, WorkDir());
+    const ULONGLONG spent = GetTickCount64() - start;
+    EXPECT_EQ(result.exitStatus, c.status) << result.output;
+    if (c.status == 0) {
+      EXPECT_NE(ReadFile(WorkDir() / "out.bat").find("set KB01=Mueller ^& Soehne"),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(ReadFile(WorkDir() / "out.bat"), old);
+      EXPECT_NE(result.output.find("Command-Datei out.bat konnte nicht geschrieben werden"),
+                std::string::npos)
+          << result.output;
+      // About two seconds of retries, and the program's start and query around them.
+      EXPECT_GE(spent, 1900u);
+      EXPECT_LT(spent, 8000u);
+    }
+    std::printf("  held %lu ms: status %d after %llu ms\n", static_cast<unsigned long>(c.holdMs),
+                result.exitStatus, static_cast<unsigned long long>(spent));
+  }
+}
+
 // The failing runs: the job sees the status in %ERRORLEVEL%, the program's messages, and an
 // older command file stays as it was.
 TEST_P(BatchJobTest, FailedRunsReachTheJobsErrorlevel) {
@@ -237,6 +320,22 @@ TEST_P(BatchJobTest, FailedRunsReachTheJobsErrorlevel) {
     EXPECT_EQ(result.output, c.output) << c.why;
     EXPECT_EQ(ReadFile(WorkDir() / "out.bat"), "@echo off\r\nset KB01=alt\r\n") << c.why;
   }
+}
+
+// Not a test of its own: the process that FileHolder starts, which holds the file
+// KERBOLIN_TEST_HOLD_FILE open for KERBOLIN_TEST_HOLD_MS milliseconds.
+TEST(CommandFileHolder, HoldsTheFileNamedInTheEnvironment) {
+  const std::string path = Env("KERBOLIN_TEST_HOLD_FILE");
+  if (path.empty()) GTEST_SKIP() << "started by FileHolder only";
+  std::wstring widePath;
+  ASSERT_TRUE(Utf8ToWide(path, &widePath));
+  // Readers and writers may share it, a rename over it may not (no FILE_SHARE_DELETE).
+  HANDLE file = CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  WriteFile(fs::path(widePath + L".held"), "");
+  Sleep(static_cast<DWORD>(std::stoul(Env("KERBOLIN_TEST_HOLD_MS"))));
+  CloseHandle(file);
 }
 
 #ifdef KERBOLIN_WITH_SQLITE

@@ -2,7 +2,6 @@
 #include "output/bat_file.h"
 
 #include <cstdio>
-#include <string>
 
 #include "driver/exit_status.h"
 #include "driver/run_state.h"
@@ -128,23 +127,20 @@ int EncodeBatFileOrSay(int fieldCount, const std::string& content, std::string* 
   std::string unencodable;
   if (CommandFileBytes(content, bytes, &unencodable)) return kExitSuccess;
   const unsigned codePage = CommandFileCodePage();
-  // Without a console a character counts only where the OEM and ANSI code pages agree.
-  const std::string lacking =
-      CommandFileCodePageKnown()
-          ? "das in Codepage " + std::to_string(codePage) + " nicht darstellbar ist"
-          : "das ohne Konsole nicht sicher darstellbar ist (Codepage " + std::to_string(codePage) +
-                ")";
   std::string ignored;
   for (int n = 0; n < fieldCount; ++n) {
     const std::string& name = runState.fieldNames[n];
     if (!CommandFileBytes(name, &ignored, &unencodable)) {
-      PrintText(stdout, "Feldname %s enthaelt das Zeichen %s, %s\n", name.c_str(),
-                unencodable.c_str(), lacking.c_str());
+      PrintText(stdout,
+                "Feldname %s enthaelt das Zeichen %s, das in Codepage %u nicht darstellbar ist\n",
+                name.c_str(), unencodable.c_str(), codePage);
       return kExitValueNotWritable;
     }
     if (!CommandFileBytes(runState.fieldValues[n], &ignored, &unencodable)) {
-      PrintText(stdout, "Wert von Feld %s enthaelt das Zeichen %s, %s\n", name.c_str(),
-                unencodable.c_str(), lacking.c_str());
+      PrintText(stdout,
+                "Wert von Feld %s enthaelt das Zeichen %s, das in Codepage %u nicht darstellbar "
+                "ist\n",
+                name.c_str(), unencodable.c_str(), codePage);
       return kExitValueNotWritable;
     }
   }

@@ -24,15 +24,8 @@ bool SettingToStored(std::string_view text, std::string* stored, std::string* un
 // console; 0 on POSIX systems, where the file gets the bytes of the texts.
 unsigned CommandFileCodePage();
 
-// Whether the command interpreter's code page is certain: the process has a console (always
-// on POSIX systems). Without one, which code page cmd reads the file with is not documented:
-// the OEM code page, which a console starts with, or the ANSI code page.
-bool CommandFileCodePageKnown();
-
 // `text` as the bytes of the batch command file. Returns false when the code page lacks one
 // of its characters, which `*unencodable` then names ("U+20AC"); nothing is ever replaced.
-// Without a console the bytes are the OEM code page's, and a character is taken only where
-// the ANSI code page reads the same bytes as the same character (in practice ASCII).
 bool CommandFileBytes(std::string_view text, std::string* bytes, std::string* unencodable);
 
 #endif  // KERBOLIN_PLATFORM_CODE_PAGE_H_

@@ -15,8 +15,6 @@ bool SettingToStored(std::string_view text, std::string* stored, std::string* /*
 
 unsigned CommandFileCodePage() { return 0; }
 
-bool CommandFileCodePageKnown() { return true; }
-
 bool CommandFileBytes(std::string_view text, std::string* bytes, std::string* /*unencodable*/) {
   bytes->assign(text);
   return true;

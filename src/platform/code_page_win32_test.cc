@@ -75,24 +75,4 @@ TEST(CodePageTest, SettingsTakeTheAnsiCodePage) {
   EXPECT_EQ(unencodable, "U+0141");
 }
 
-// Without a console the command interpreter's code page is not documented (the OEM one or
-// the ANSI one): the file takes a character only where both read its bytes alike.
-TEST(CodePageTest, WithoutAConsoleTheFileTakesOnlyWhatBothCodePagesReadAlike) {
-  const bool hadConsole = GetConsoleWindow() != nullptr || GetConsoleOutputCP() != 0;
-  FreeConsole();
-  std::string bytes, unencodable;
-  EXPECT_FALSE(CommandFileCodePageKnown());
-  EXPECT_EQ(CommandFileCodePage(), GetOEMCP());
-  EXPECT_TRUE(CommandFileBytes("set A=Koeln & Co\r\n", &bytes, &unencodable));
-  EXPECT_EQ(bytes, "set A=Koeln & Co\r\n");
-  for (const char* text : {"set A=K\u00f6ln\r\n", "\u00c4", "\u00a0x"}) {
-    EXPECT_FALSE(CommandFileBytes(text, &bytes, &unencodable)) << text;
-  }
-  EXPECT_FALSE(CommandFileBytes("K\u00f6ln", &bytes, &unencodable));
-  EXPECT_EQ(unencodable, "U+00F6");
-  EXPECT_FALSE(CommandFileBytes("5 \u20ac", &bytes, &unencodable));
-  EXPECT_EQ(unencodable, "U+20AC");
-  if (hadConsole) AllocConsole();
-}
-
 }  // namespace

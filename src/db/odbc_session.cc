@@ -2,6 +2,7 @@
 // start-up options and the check query.
 #include "db/odbc_session.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "driver/text_helpers.h"
@@ -30,6 +31,19 @@ OdbcDriverKind DriverKindOfLibrary(std::string_view library) {
   // libmaodbc.so; maodbc.dll on Windows.
   if (StartsWith(name, "libmaodbc") || StartsWith(name, "maodbc")) return OdbcDriverKind::kMariadb;
   return OdbcDriverKind::kOther;
+}
+
+bool IsNarrowDriverLibrary(std::string_view library) {
+  const std::string name = LibraryFileName(library);
+  if (!StartsWith(name, "psqlodbc")) return false;
+  const size_t dot = name.find('.');
+  const std::string_view stem = std::string_view(name).substr(0, dot);
+  return stem.size() > 8 && stem.back() == 'a';
+}
+
+bool IsAsciiText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool IsDriverLibraryPath(std::string_view name) {

@@ -381,6 +381,13 @@ class SectionCheck {
             Quoted(name) + " ist in einer Batch-Datei dieselbe Variable wie " + at->second +
                 " (Gross-/Kleinschreibung zaehlt dort nicht); der spaetere Wert gewinnt");
       }
+      if (IsBatchSpecialName(name)) {
+        Add(LineOf(key), key,
+            Quoted(name) +
+                " hat in einer Batch-Datei eine eigene Bedeutung (von cmd berechnet oder "
+                "der Suchweg von Windows); die Command-Datei ueberschreibt sie fuer den Rest "
+                "des Jobs");
+      }
       if (!IsShellName(name)) {
         Add(LineOf(key), key,
             Quoted(name) + " kann keine Variable einer Shell-Datei (.sh) benennen");

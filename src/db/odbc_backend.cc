@@ -145,6 +145,7 @@ class OdbcConnection : public DbConnection {
     }
     if (!Succeeded(rc)) return Failure(connection_, rc);
     connected_ = true;
+    narrowDriver_ = OdbcDriverLacksWideFunctions(connection_.get());
     dbmsName_ = GetInfoText(SQL_DBMS_NAME);
     const std::string dbms = Upper(dbmsName_);
     isPostgres_ = dbms.find("POSTGRES") != std::string::npos;
@@ -235,6 +236,7 @@ class OdbcConnection : public DbConnection {
   int32_t PrepareQuery(const std::string& statement) override {
     prepareStatus_ = kSqlOk;
     openStatus_ = kSqlOk;
+    if (narrowDriver_ && !IsAsciiText(statement)) return prepareStatus_ = FailNarrowDriver();
     if (int32_t status = NewStatement()) return prepareStatus_ = status;
     describePrepared_ = false;
     if (isPostgres_ && !PostgresDriverSendsOneStatement(statement, PostgresStringsFor(statement))) {
@@ -298,6 +300,7 @@ class OdbcConnection : public DbConnection {
       std::string text;
       bool cut = false;
       const bool notNull = columns_[i].Text(&text, &cut);
+      if (narrowDriver_ && notNull && !IsAsciiText(text)) return FailNarrowDriver();
       if (int32_t itemStatus =
               StoreItem(descriptor, i, notNull ? text.data() : nullptr, text.size(), cut)) {
         status = itemStatus;
@@ -388,6 +391,14 @@ class OdbcConnection : public DbConnection {
   }
 
   int32_t EnvironmentFailure() { return Failure(environment_); }
+
+  // A text beyond ASCII through a driver with only narrow functions: the driver manager
+  // converts it through the ANSI code page, which turns a character it lacks into another.
+  int32_t FailNarrowDriver() {
+    return Fail(kOtherOdbcFailure,
+                "Der ODBC-Treiber hat nur ANSI-Funktionen und traegt Zeichen ausserhalb von ASCII "
+                "nicht sicher; bitte den Unicode-Treiber einrichten");
+  }
 
   // The kind of driver the service name leads to, from the connection string or the
   // driver manager's lists; kOther when that cannot be told for certain.
@@ -666,6 +677,7 @@ class OdbcConnection : public DbConnection {
   bool isMariadb_ = false;
   std::string statementSettings_;  // what goes in front of the query (MariaDB)
   OdbcDriverKind driverKind_ = OdbcDriverKind::kOther;
+  bool narrowDriver_ = false;      // text beyond ASCII is refused (Windows)
   bool startupSettings_ = false;   // the log-in carries PostgreSQL's session settings
   bool catalogAtLogin_ = false;    // the log-in selects MariaDB's database
   bool timeoutInSession_ = false;  // the server cancels a statement itself

@@ -34,6 +34,19 @@ OdbcDriverKind DriverKindOfLibrary(std::string_view library) {
   return OdbcDriverKind::kOther;
 }
 
+bool IsNarrowDriverLibrary(std::string_view library) {
+  const std::string name = LibraryFileName(library);
+  if (!StartsWith(name, "psqlodbc")) return false;
+  const size_t dot = name.find('.');
+  const std::string_view stem = std::string_view(name).substr(0, dot);
+  return stem.size() > 8 && stem.back() == 'a';
+}
+
+bool IsAsciiText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool IsDriverLibraryPath(std::string_view name) {
   return name.find_first_of("/\\") != std::string_view::npos;
 }

@@ -30,6 +30,14 @@ enum class OdbcDriverKind {
 // The kind of the driver library `library` (a path or a file name, / or \ between folders).
 OdbcDriverKind DriverKindOfLibrary(std::string_view library);
 
+// Whether the file name of the driver library `library` says that the driver has only the
+// narrow (ANSI) functions: PostgreSQL's ANSI driver (psqlodbca.so, psqlodbc30a.dll), beside
+// its Unicode one (psqlodbcw.so, psqlodbc35w.dll).
+bool IsNarrowDriverLibrary(std::string_view library);
+
+// Whether `text` is ASCII throughout, which every code page carries unchanged.
+bool IsAsciiText(std::string_view text);
+
 // Whether `name` is a driver library's path rather than a driver's registered name.
 bool IsDriverLibraryPath(std::string_view name);
 

@@ -27,6 +27,24 @@ TEST(OdbcSessionTest, DriversAreKnownByTheirLibraryAlone) {
   EXPECT_FALSE(IsDriverLibraryPath("PostgreSQL ANSI"));
 }
 
+// Windows' driver manager converts the wide calls and the wide data of a driver with only
+// narrow functions through the ANSI code page, losing what it lacks; PostgreSQL's ANSI
+// driver says so by its name.
+TEST(OdbcSessionTest, NarrowDriversAreKnownByTheirName) {
+  for (const char* library :
+       {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so",
+        "C:\\Program Files\\psqlODBC\\1300\\bin\\PSQLODBC30A.DLL", "psqlodbca.dll"}) {
+    EXPECT_TRUE(IsNarrowDriverLibrary(library)) << library;
+  }
+  for (const char* library :
+       {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", "C:\\psqlODBC\\PSQLODBC35W.DLL",
+        "/opt/psqlodbc.a/libsqora.so", "maodbc.dll", "psqlodbc.dll", "", "PostgreSQL ANSI"}) {
+    EXPECT_FALSE(IsNarrowDriverLibrary(library)) << library;
+  }
+  EXPECT_TRUE(IsAsciiText("Koeln & Co"));
+  EXPECT_FALSE(IsAsciiText("K\u00f6ln"));
+}
+
 TEST(OdbcSessionTest, ConnectionStringValuesAsDriverManagersReadThem) {
   struct Case {
     const char* text;

@@ -40,18 +40,60 @@ std::string EscapeForSetLine(std::string_view text) {
   return escaped;
 }
 
+std::string EscapeForDelayedSetLine(std::string_view text) {
+  std::string marked;
+  marked.reserve(text.size() + 8);
+  for (char c : text) {
+    if (c == '!' || c == '^') marked += '^';
+    marked += c;
+  }
+  return EscapeForSetLine(marked);
+}
+
+namespace {
+
+// The labels of the two lists of set lines; no caller's label has this prefix.
+constexpr char kDelayedLabel[] = "kerbolin_delayed";
+constexpr char kEndLabel[] = "kerbolin_end";
+
+void AppendSetLine(const std::string& name, const std::string& value, bool delayed,
+                   std::string* content) {
+  // A line without '!' is not read a second time even with delayed expansion on.
+  const bool marked =
+      delayed && (name.find('!') != std::string::npos || value.find('!') != std::string::npos);
+  *content += "set ";
+  *content += marked ? EscapeForDelayedSetLine(name) : EscapeForSetLine(name);
+  *content += '=';
+  *content += marked ? EscapeForDelayedSetLine(value) : EscapeForSetLine(value);
+  *content += "\r\n";
+}
+
+}  // namespace
+
 int BuildBatFile(int fieldCount, std::string* content) {
   content->assign("@echo off\r\n");
+  bool anyBang = false;
   for (int n = 0; n < fieldCount; ++n) {
     const std::string& name = runState.fieldNames[n];
     const std::string& value = runState.fieldValues[n];
     if (!FitsOnSetLine(name) || !FitsOnSetLine(value)) return n;
-    *content += "set ";
-    *content += EscapeForSetLine(name);
-    *content += '=';
-    *content += EscapeForSetLine(value);
+    anyBang =
+        anyBang || name.find('!') != std::string::npos || value.find('!') != std::string::npos;
+  }
+  if (anyBang) {
+    *content += "if \"!\"==\"\" goto ";
+    *content += kDelayedLabel;
     *content += "\r\n";
   }
+  for (int n = 0; n < fieldCount; ++n) {
+    AppendSetLine(runState.fieldNames[n], runState.fieldValues[n], false, content);
+  }
+  if (!anyBang) return -1;
+  *content += std::string("goto ") + kEndLabel + "\r\n:" + kDelayedLabel + "\r\n";
+  for (int n = 0; n < fieldCount; ++n) {
+    AppendSetLine(runState.fieldNames[n], runState.fieldValues[n], true, content);
+  }
+  *content += std::string(":") + kEndLabel + "\r\n";
   return -1;
 }
 

@@ -1,7 +1,17 @@
 // The command file that hands the values back to the calling batch job:
 //     @echo off
 //     set NAME=value
-// one line per field, CR LF line ends on every platform.
+// one line per field, CR LF line ends on every platform. Where a name or value holds a '!',
+// the file first asks the command interpreter whether the job has delayed expansion on and
+// has the set lines for each case:
+//     @echo off
+//     if "!"=="" goto kerbolin_delayed
+//     set NAME=value                    (escaped for the job without delayed expansion)
+//     goto kerbolin_end
+//     :kerbolin_delayed
+//     set NAME=value                    (escaped once more for the delayed phase)
+//     :kerbolin_end
+// With delayed expansion on, the lone '!' of the test is dropped and "" equals "".
 #ifndef KERBOLIN_OUTPUT_BAT_FILE_H_
 #define KERBOLIN_OUTPUT_BAT_FILE_H_
 
@@ -13,12 +23,19 @@
 bool FitsOnSetLine(std::string_view text);
 
 // Escapes `text` so that "set NAME=<escaped>" gives the variable exactly `text`: a caret
-// goes before each of ^ & | < > ( ) " and every % is doubled. '!' stays as it is, so the
-// calling job must not enable delayed expansion.
+// goes before each of ^ & | < > ( ) " and every % is doubled. '!' stays as it is: right for
+// a job without delayed expansion, and for one with it as long as the line holds no '!'.
 std::string EscapeForSetLine(std::string_view text);
 
-// Builds the content of the command file for the first `fieldCount` fields of the run.
-// Returns the index of the first field whose value cannot be written, or -1 when all fit.
+// Escapes `text` for a "set NAME=<escaped>" line that the command interpreter reads with
+// delayed expansion on and that holds a '!': the delayed phase takes a caret before each '!'
+// and '^' away, and the line's own phase before it a caret more (EscapeForSetLine).
+std::string EscapeForDelayedSetLine(std::string_view text);
+
+// Builds the content of the command file for the first `fieldCount` fields of the run: the
+// single list of set lines, or the two lists of the delayed-expansion test when a name or
+// value holds a '!'. Returns the index of the first field whose value cannot be written, or
+// -1 when all fit.
 int BuildBatFile(int fieldCount, std::string* content);
 
 // Writes the command file `runState.cmdFileName` for the fields of the run, replacing an

@@ -504,19 +504,20 @@ class OdbcConnection : public DbConnection {
   bool DirectExecution() const { return isMariadb_; }
 
   // How the session reads a backslash in a literal, where `statement` holds one: only then
-  // do the two readings differ, and only then is the server asked (once per session).
+  // do the two readings differ. The query that checks the session's settings has read it
+  // already; where that query was not used, the server is asked, once per session.
   PostgresStrings PostgresStringsFor(const std::string& statement) {
     if (statement.find('\\') == std::string::npos) return PostgresStrings::kStandard;
-    if (postgresStrings_ == PostgresStrings::kUnknown) {
+    if (backslashEscapes_ < 0) {
       std::string setting;
       bool isNull = true;
-      if (QueryOneText("SHOW standard_conforming_strings", &setting, &isNull) == kSqlOk &&
+      if (QueryTexts("SHOW standard_conforming_strings", &setting, &isNull, nullptr) == kSqlOk &&
           !isNull) {
-        if (setting == "on") postgresStrings_ = PostgresStrings::kStandard;
-        if (setting == "off") postgresStrings_ = PostgresStrings::kBackslashEscapes;
+        NoteConformingStrings(setting);
       }
     }
-    return postgresStrings_;
+    if (backslashEscapes_ < 0) return PostgresStrings::kUnknown;
+    return backslashEscapes_ == 1 ? PostgresStrings::kBackslashEscapes : PostgresStrings::kStandard;
   }
 
   // What the connect adds for the driver of `service`, so that the server's parser judges
@@ -687,7 +688,6 @@ class OdbcConnection : public DbConnection {
   std::string loginSchema_;
   std::string query_;              // the query, for drivers that get it at the execute
   bool describePrepared_ = false;  // query_ was prepared to be described
-  PostgresStrings postgresStrings_ = PostgresStrings::kUnknown;  // as the session reads them
   int32_t prepareStatus_ = kSqlOk;
   int32_t openStatus_ = kSqlOk;
   OdbcTextColumn columns_[kMaxFields];

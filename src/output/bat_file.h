@@ -38,14 +38,9 @@ std::string EscapeForDelayedSetLine(std::string_view text);
 // -1 when all fit.
 int BuildBatFile(int fieldCount, std::string* content);
 
-// Writes the command file `runState.cmdFileName` for the fields of the run, replacing an
-// older one at once and as a whole: the batch file, or the shell file of shell_file.h when
-// the name ends in ".sh". The batch file is written in the code page the command
-// interpreter reads it with (CommandFileCodePage), the shell file in UTF-8. Returns 0; 3
-// when a field name cannot name a shell variable (shell file only), 4 when a value cannot
-// stand in the file or a name or value holds a character the batch file's code page lacks,
-// 5 when the file could not be written. In every failure a message has been printed and an older
-// command file is left as it was.
-int WriteBatFile();
+// BuildBatFile for the run's writer, with the text turned into the bytes of the code page the
+// command interpreter reads it with (CommandFileCodePage). Returns 0, or 4 after printing
+// which field's value cannot stand in the file or which character the code page lacks.
+int BuildBatFileBytes(int fieldCount, std::string* bytes);
 
 #endif  // KERBOLIN_OUTPUT_BAT_FILE_H_

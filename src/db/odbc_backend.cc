@@ -197,14 +197,7 @@ class OdbcConnection : public DbConnection {
     statement_.Forget();
   }
 
-  int32_t ExecuteSchemaStatement(const std::string& statement) override {
-    std::string schema;
-    if (!ParseSchemaStatement(statement, &schema)) {
-      // Any other statement may begin the transaction the query then runs in: the session
-      // is made read-only before it.
-      if (int32_t status = SettingsInTheSession()) return status;
-      return ExecuteDirect(statement);
-    }
+  int32_t SetCurrentSchema(const std::string& schema) override {
     if (schemaAtLogin_ && schema == loginSchema_) {
       return loginSchemaFound_ ? kSqlOk : FailUnknownSchema(schema);
     }
@@ -230,7 +223,7 @@ class OdbcConnection : public DbConnection {
                  ? kSqlOk
                  : FailUnknownSchema(schema);
     }
-    return ExecuteDirect(statement);
+    return ExecuteDirect(kSchemaStatement + schema);
   }
 
   int32_t PrepareQuery(const std::string& statement) override {
@@ -558,14 +551,6 @@ class OdbcConnection : public DbConnection {
       return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
     }
     return kSqlOk;
-  }
-
-  // The setting a MariaDB query would bring, made for the session instead, before another
-  // statement runs ahead of the query.
-  int32_t SettingsInTheSession() {
-    if (statementSettings_.empty()) return kSqlOk;
-    statementSettings_.clear();
-    return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
   }
 
   // Through the narrow functions (POSIX) text passes as the server sends it, and a driver

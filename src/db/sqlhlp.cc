@@ -37,7 +37,7 @@ int32_t dbConnect(const std::string& login, const std::string& pass, const std::
   }
   session->SetStatementDeadline(statementDeadline);
   cancelTarget.store(session.get());
-  status = session->ExecuteSchemaStatement(kSchemaStatement + schema);
+  status = session->SetCurrentSchema(schema);
   runState.sqlDialect = session->Dialect();
   return SetSqlca(status, session->errorText());
 }

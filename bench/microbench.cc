@@ -1,5 +1,6 @@
 // Micro-benchmarks of the steps whose cost grows with the installation's files: the value
-// decryption (one key schedule per value), the record lookup and the profile reader.
+// decryption (one key schedule per value), the record lookup and the profile reader; and
+// the check of the replacement value, which reads the statement twice in each reading.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "platform/profile_text.h"
+#include "querydef/parameter_guard.h"
 #include "sysconfig/record_file.h"
 #include "sysconfig/value_cipher.h"
 
@@ -23,9 +25,6 @@ void BM_DecryptHexValue(benchmark::State& state) {
 }
 BENCHMARK(BM_DecryptHexValue);
 
-// The keys a run looks up, in its order.
-constexpr std::string_view kSettingKeys[] = {"NET8", "SCHEMA", "LOGIN", "PASS", "DB_SYSTEM"};
-
 // The text of a configuration file of `records` records whose last five are the ones a
 // run wants.
 std::string SysConfigText(long records) {
@@ -35,36 +34,20 @@ std::string SysConfigText(long records) {
     text += "[PELLACORD];DATENBANK;\n" + std::to_string(i) + ";FUELLER" + std::to_string(i) + ";" +
             filler + "\n";
   }
-  for (std::string_view key : kSettingKeys) {
+  for (std::string_view key : kSysSettingKeys) {
     text += "[PELLACORD];DATENBANK;\n" + std::to_string(records) + ";" + std::string(key) + ";" +
             EncryptHexValue("sqlite:firma.db", kConfigKey) + "\n";
   }
   return text;
 }
 
-// One key from an open file: the lookup as the configuration tool and single lookups use it.
-void BM_FindSysValue(benchmark::State& state) {
-  const std::string text = SysConfigText(state.range(0));
-  std::FILE* file = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), file);
-  for (auto _ : state) {
-    std::rewind(file);
-    std::string value = FindSysValue(file, "", "DB_SYSTEM", 0);
-    if (value != "sqlite:firma.db") state.SkipWithError("wrong value");
-    benchmark::DoNotOptimize(value);
-  }
-  std::fclose(file);
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_FindSysValue)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-
 // The five keys of a run in one pass over the file's text, as the run looks them up.
 void BM_FindSysValues(benchmark::State& state) {
   const std::string text = SysConfigText(state.range(0));
-  std::array<std::string, std::size(kSettingKeys)> values;
+  std::array<std::string, std::size(kSysSettingKeys)> values;
   for (auto _ : state) {
     SysRecordReader reader{std::string_view(text)};
-    FindSysValues(&reader, "", kSettingKeys, 0, values);
+    FindSysValues(&reader, "", kSysSettingKeys, 0, values);
     if (values[4] != "sqlite:firma.db") state.SkipWithError("wrong value");
     benchmark::DoNotOptimize(values);
   }
@@ -96,5 +79,31 @@ void BM_ProfileText(benchmark::State& state) {
 BENCHMARK(BM_ProfileText)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The value of a typical section, judged by one reading (a known server) and by all eight
+// (an unknown one); then the longest statement a run takes, 2049 characters with 100
+// placeholders between quotes.
+void BM_CheckParameter(benchmark::State& state) {
+  std::string statement =
+      " SELECT name, city FROM customers WHERE name = '$parm01' AND city <> 'x' ";
+  if (state.range(1) != 0) {
+    statement = " SELECT 1 FROM t WHERE 1 = 1";
+    for (int i = 0; i < 100; ++i) statement += " OR n='$parm01'";
+    statement.resize(2049, ' ');
+  }
+  const std::vector<size_t> readings =
+      state.range(0) == 1 ? std::vector<size_t>{0}
+                          : ReadingsOfDialect(SqlDialect{SqlDialect::Server::kUnknown, -1});
+  for (auto _ : state) {
+    const ParameterCheck check = CheckParameter(statement, "TEST AG", readings);
+    if (check.finding != ParameterFinding::kStaysData) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(check);
+  }
+}
+BENCHMARK(BM_CheckParameter)
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,7 @@
 # SQLite compiled into the programs from an amalgamation: sqlite3.c and sqlite3.h in the
 # folder KERBOLIN_SQLITE_AMALGAMATION, which scripts/sqlite-amalgamation.sh makes from
 # Debian's source package. The Windows build takes this way (Debian has no SQLite for
-# mingw); Linux links the system's shared SQLite, which gets Debian's security updates.
+# mingw); Linux links Debian's static libsqlite3.a (cmake/sqlite-static.cmake).
 # Gives the target SQLite::SQLite3, as find_package(SQLite3) does.
 if(NOT EXISTS ${KERBOLIN_SQLITE_AMALGAMATION}/sqlite3.c
    OR NOT EXISTS ${KERBOLIN_SQLITE_AMALGAMATION}/sqlite3.h)

@@ -114,4 +114,34 @@ TEST(StatementModelTest, FindsWhatEachDatabaseWouldRun) {
   }
 }
 
+// PostgreSQL continues a literal across a line break with the first literal's escapes, and
+// MariaDB reads /*! ... */ as code or skips it by version: both refused where they apply.
+TEST(StatementModelTest, RefusesContinuedLiteralsAndWhatHidesInExecutableComments) {
+  struct Case {
+    const char* text;
+    ScanFinding finding;
+    std::vector<std::string> readings;
+  } cases[] = {
+      {"SELECT E'a'\n'\\' ; x ; -- '",
+       ScanFinding::kLiteralAcrossLineBreak,
+       {"PostgreSQL", "PostgreSQL (standard_conforming_strings off)"}},
+      {"SELECT 'a' -- ' \r 'b'",
+       ScanFinding::kLiteralAcrossLineBreak,
+       {"PostgreSQL", "PostgreSQL (standard_conforming_strings off)"}},
+      {"SELECT 'x' /*!999999 ' */ ",
+       ScanFinding::kInExecutableComment,
+       {"MariaDB", "MariaDB (NO_BACKSLASH_ESCAPES)", "MariaDB (ANSI_QUOTES)",
+        "MariaDB (ANSI_QUOTES, NO_BACKSLASH_ESCAPES)"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found;
+    for (size_t reading = 0; reading < ModelReadingCount(); ++reading) {
+      if (ModelScanStatement(c.text, reading).finding == c.finding) {
+        found.emplace_back(ModelReadingName(reading));
+      }
+    }
+    EXPECT_EQ(found, c.readings) << c.text;
+  }
+}
+
 }  // namespace

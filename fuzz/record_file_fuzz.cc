@@ -1,7 +1,7 @@
 // The configuration record lookup over arbitrary file bytes and lookup arguments. Besides
 // surviving any file, it is held to three second opinions:
-//  - the reader of an open file and the reader of the file's content in memory give the
-//    same records, line facts included;
+//  - the reader cuts the same lines as a model that reads a byte at a time, line facts
+//    included;
 //  - the one-pass lookup of several keys gives for each key what the lookup of that key
 //    alone gives;
 //  - CR LF line ends read like LF line ends: the file with every CR removed and the same
@@ -10,7 +10,7 @@
 // Input: section, zero byte, key, zero byte, number in decimal, zero byte, the file.
 #include <array>
 #include <cstdint>
-#include <cstdio>
+#include <span>
 #include <string>
 
 #include "driver/text_helpers.h"
@@ -19,22 +19,54 @@
 
 namespace {
 
-// A stream over `bytes`, which must outlive it; an empty file is a stream of zero bytes
-// over a buffer of one.
-std::FILE* OpenBytes(std::string& bytes) {
-  if (bytes.empty()) bytes.reserve(1);
-  std::FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
-  FUZZ_CHECK(file != nullptr, "fmemopen failed");
-  return file;
+std::string LookUp(std::string_view fileBytes, std::string_view section, std::string_view key,
+                   int32_t number) {
+  SysRecordReader reader(fileBytes);
+  std::array<std::string, 1> value;
+  FindSysValues(&reader, section, std::span<const std::string_view>(&key, 1), number, value);
+  return value[0];
 }
 
-std::string LookUp(std::string fileBytes, std::string_view section, std::string_view key,
-                   int32_t number) {
-  std::FILE* file = OpenBytes(fileBytes);
-  std::string value = FindSysValue(file, section, key, number);
-  std::fclose(file);
-  return value;
-}
+// The line reader as the files were first read: a byte at a time into a buffer of `limit`
+// places, a CR LF taking the one place of its LF, the text ending at a zero byte. The
+// reader must cut every file into the same lines.
+class ModelLines {
+ public:
+  explicit ModelLines(std::string_view bytes) : bytes_(bytes) {}
+
+  bool Read(size_t limit, std::string* line, SysRecordLine* facts) {
+    *facts = SysRecordLine();
+    facts->start = offset_;
+    line->clear();
+    bool readAny = false;
+    while (line->size() + 1 < limit && offset_ < bytes_.size()) {
+      char c = bytes_[offset_++];
+      readAny = true;
+      if (c == '\r' && offset_ < bytes_.size() && bytes_[offset_] == '\n') {
+        ++offset_;
+        c = '\n';
+        facts->lineEndBytes = 2;
+      }
+      line->push_back(c);
+      if (c == '\n') {
+        if (facts->lineEndBytes == 0) facts->lineEndBytes = 1;
+        break;
+      }
+    }
+    facts->bytes = offset_ - facts->start;
+    facts->cutByLimit = facts->lineEndBytes == 0 && line->size() + 1 >= limit;
+    const size_t zero = line->find('\0');
+    if (zero != std::string::npos) {
+      line->resize(zero);
+      facts->zeroByte = true;
+    }
+    return readAny;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t offset_ = 0;
+};
 
 std::string Describe(const SysRecordLine& line) {
   return std::to_string(line.start) + "+" + std::to_string(line.bytes) + " end " +
@@ -54,36 +86,33 @@ bool SameLine(const SysRecordLine& a, const SysRecordLine& b) {
          a.cutByLimit == b.cutByLimit && a.zeroByte == b.zeroByte;
 }
 
-bool SameRecord(const SysRecord& a, const SysRecord& b) {
-  return a.number == b.number && a.hasNumber == b.hasNumber && a.section == b.section &&
-         a.key == b.key && a.value == b.value && a.valueStart == b.valueStart &&
-         SameLine(a.firstLine, b.firstLine) && SameLine(a.secondLine, b.secondLine);
-}
-
-void CompareReaders(std::string fileBytes) {
-  std::string bytes = fileBytes;
-  std::FILE* file = OpenBytes(bytes);
-  SysRecordReader fromFile(file);
-  SysRecordReader inMemory{std::string_view(fileBytes)};
+void CompareWithModel(std::string_view fileBytes) {
+  SysRecordReader reader(fileBytes);
+  ModelLines model(fileBytes);
   for (;;) {
-    SysRecord a;
-    SysRecord b;
-    const bool moreA = fromFile.Next(&a);
-    const bool moreB = inMemory.Next(&b);
-    FUZZ_CHECK(moreA == moreB, "record " + std::to_string(fromFile.recordCount()) +
-                                   ": the file reader " + (moreA ? "goes on" : "ends"));
-    if (!moreA) break;
-    FUZZ_CHECK(SameRecord(a, b), "record " + std::to_string(fromFile.recordCount()) + ": file " +
-                                     Describe(a) + "; memory " + Describe(b));
+    SysRecord record;
+    const bool more = reader.Next(&record);
+    std::string first;
+    std::string second;
+    SysRecordLine firstFacts;
+    SysRecordLine secondFacts;
+    const bool readFirst = model.Read(kSysFirstLineLimit, &first, &firstFacts);
+    const bool modelMore = model.Read(kSysSecondLineLimit, &second, &secondFacts);
+    const std::string where = "record " + std::to_string(reader.recordCount());
+    FUZZ_CHECK(more == modelMore, where + ": the reader " + (more ? "goes on" : "ends"));
+    if (!more) {
+      FUZZ_CHECK(reader.endsWithUnpairedLine() == readFirst,
+                 "unpaired last line seen by one reader only");
+      if (readFirst) {
+        FUZZ_CHECK(SameLine(reader.unpairedLine(), firstFacts),
+                   Describe(reader.unpairedLine()) + " vs " + Describe(firstFacts));
+      }
+      break;
+    }
+    FUZZ_CHECK(SameLine(record.firstLine, firstFacts) && SameLine(record.secondLine, secondFacts),
+               where + ": " + Describe(record) + "; model lines " + Describe(firstFacts) + ", " +
+                   Describe(secondFacts));
   }
-  FUZZ_CHECK(fromFile.recordCount() == inMemory.recordCount(), "record counts differ");
-  FUZZ_CHECK(fromFile.endsWithUnpairedLine() == inMemory.endsWithUnpairedLine(),
-             "unpaired last line seen by one reader only");
-  if (fromFile.endsWithUnpairedLine()) {
-    FUZZ_CHECK(SameLine(fromFile.unpairedLine(), inMemory.unpairedLine()),
-               Describe(fromFile.unpairedLine()) + " vs " + Describe(inMemory.unpairedLine()));
-  }
-  std::fclose(file);
 }
 
 }  // namespace
@@ -95,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t number = ParseDecimal(input.NextPiece());
   const std::string file(input.Rest());
 
-  CompareReaders(file);
+  CompareWithModel(file);
 
   const std::array<std::string_view, 6> keys = {key,     "NET8", "SCHEMA",
                                                 "LOGIN", "PASS", "DB_SYSTEM"};

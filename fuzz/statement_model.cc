@@ -14,24 +14,24 @@ namespace {
 //  #c   '#' comments                        /*!  "/*!" and "/*M!" hold code
 //  `    backtick names                      [    bracket names
 //  q'   Oracle's q-quotes                   #w   '#' belongs to names
-//  $v   SQLite's $name(...) parameters
+//  $v   SQLite's $name(...) parameters    nl   'a'<line break>'b' is one literal
 struct Dialect {
   const char* name;
   bool bs, e, bx, dqString, dollar, dashSpace, hashComment, bang, backtick, bracket, qQuote,
-      hashWord, tclVariable;
+      hashWord, tclVariable, continuation;
 };
 
 // clang-format off
 constexpr Dialect kDialects[] = {
-    // name                                        bs E  BX "s $$ -sp #c /*! ` [  q' #w $v
-    {"PostgreSQL",                                  0, 1, 1, 0, 1, 0,  0, 0,  0, 0, 0, 0, 0},
-    {"PostgreSQL (standard_conforming_strings off)",1, 1, 1, 0, 1, 0,  0, 0,  0, 0, 0, 0, 0},
-    {"Oracle",                                      0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 1, 1, 0},
-    {"SQLite",                                      0, 0, 0, 0, 0, 0,  0, 0,  1, 1, 0, 0, 1},
-    {"MariaDB",                                     1, 0, 0, 1, 0, 1,  1, 1,  1, 0, 0, 0, 0},
-    {"MariaDB (NO_BACKSLASH_ESCAPES)",              0, 0, 0, 1, 0, 1,  1, 1,  1, 0, 0, 0, 0},
-    {"MariaDB (ANSI_QUOTES)",                       1, 0, 0, 0, 0, 1,  1, 1,  1, 0, 0, 0, 0},
-    {"MariaDB (ANSI_QUOTES, NO_BACKSLASH_ESCAPES)", 0, 0, 0, 0, 0, 1,  1, 1,  1, 0, 0, 0, 0},
+    // name                                        bs E  BX "s $$ -sp #c /*! ` [  q' #w $v nl
+    {"PostgreSQL",                                  0, 1, 1, 0, 1, 0,  0, 0,  0, 0, 0, 0, 0, 1},
+    {"PostgreSQL (standard_conforming_strings off)",1, 1, 1, 0, 1, 0,  0, 0,  0, 0, 0, 0, 0, 1},
+    {"Oracle",                                      0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 1, 1, 0, 0},
+    {"SQLite",                                      0, 0, 0, 0, 0, 0,  0, 0,  1, 1, 0, 0, 1, 0},
+    {"MariaDB",                                     1, 0, 0, 1, 0, 1,  1, 1,  1, 0, 0, 0, 0, 0},
+    {"MariaDB (NO_BACKSLASH_ESCAPES)",              0, 0, 0, 1, 0, 1,  1, 1,  1, 0, 0, 0, 0, 0},
+    {"MariaDB (ANSI_QUOTES)",                       1, 0, 0, 0, 0, 1,  1, 1,  1, 0, 0, 0, 0, 0},
+    {"MariaDB (ANSI_QUOTES, NO_BACKSLASH_ESCAPES)", 0, 0, 0, 0, 0, 1,  1, 1,  1, 0, 0, 0, 0, 0},
 };
 // clang-format on
 
@@ -45,6 +45,7 @@ enum class State {
   kAlternative,  // q'<...>'
   kParameter,    // $name, @name, :name, #name
   kParameterParen,
+  kExecutable,  // /*! ... */, which must hold nothing that opens or ends anything
 };
 
 bool Letter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
@@ -99,6 +100,11 @@ class Machine {
             } else {
               ToCode();
               ++i;
+              if (quote_ == '\'' && d_.continuation) {
+                if (size_t joined = JoinedQuote(i); joined != std::string_view::npos) {
+                  return Say(ScanFinding::kLiteralAcrossLineBreak, joined);
+                }
+              }
             }
           } else {
             ++i;
@@ -145,6 +151,17 @@ class Machine {
             ++i;
           }
           break;
+        case State::kExecutable:
+          if (c == '*' && next == '/') {
+            ToCode();
+            i += 2;
+          } else if (c == '\'' || c == '"' || c == '`' || c == ';' || c == '#' ||
+                     (c == '/' && next == '*') || (c == '-' && next == '-')) {
+            return Say(ScanFinding::kInExecutableComment, i);
+          } else {
+            ++i;
+          }
+          break;
         case State::kCode:
           if (StatementScan finding = Code(i); finding.finding != ScanFinding::kOneStatement) {
             return finding;
@@ -154,6 +171,7 @@ class Machine {
     }
     switch (state_) {
       case State::kBlockComment:
+      case State::kExecutable:
         return Say(ScanFinding::kOpenComment, open_);
       case State::kQuoted:
         return Say(openFinding_, open_);
@@ -179,6 +197,33 @@ class Machine {
 
   bool NameByte(unsigned char c) const {
     return Letter(c) || Digit(c) || c == '_' || c == '$' || c >= 0x80 || (d_.hashWord && c == '#');
+  }
+
+  // Where a literal that ended before byte i goes on: the quote that follows it after
+  // blanks and "--" comments with a line break among them, or npos.
+  size_t JoinedQuote(size_t i) const {
+    enum { kBlanks, kComment } where = kBlanks;
+    bool newline = false;
+    for (; i < t_.size(); ++i) {
+      const unsigned char c = Byte(i);
+      const bool lineEnd = c == '\n' || c == '\r';
+      if (where == kComment) {
+        if (lineEnd) {
+          where = kBlanks;
+          newline = true;
+        }
+        continue;
+      }
+      if (lineEnd) {
+        newline = true;
+      } else if (c == '-' && Byte(i + 1) == '-') {
+        where = kComment;
+        ++i;
+      } else if (!(c == ' ' || c == '\t' || c == '\f' || c == '\v')) {
+        return newline && c == '\'' ? i : std::string_view::npos;
+      }
+    }
+    return std::string_view::npos;
   }
 
   void ToCode() {
@@ -210,8 +255,7 @@ class Machine {
     if (c == '/' && next == '*') {
       if (d_.bang && (Byte(i + 2) == '!' || (Byte(i + 2) == 'M' && Byte(i + 3) == '!'))) {
         if (ended_) return Say(ScanFinding::kSecondStatement, terminator_);
-        inBang_ = true;
-        inWord_ = false;
+        Open(State::kExecutable, i);
         i += 2;
         return {};
       }
@@ -304,12 +348,6 @@ class Machine {
       ++i;
       return {};
     }
-    if (inBang_ && c == '*' && next == '/') {
-      inBang_ = false;
-      inWord_ = false;
-      i += 2;
-      return {};
-    }
     if (NameByte(c)) {
       if (!inWord_) {
         inWord_ = true;
@@ -340,7 +378,6 @@ class Machine {
   int nameBytes_ = 0;
   bool inWord_ = false;
   size_t wordStart_ = 0;
-  bool inBang_ = false;
   bool ended_ = false;
   size_t terminator_ = 0;
 };

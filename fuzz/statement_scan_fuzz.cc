@@ -1,13 +1,17 @@
 // The one-statement scanner over statements with a replacement value put in, against the
 // byte-by-byte model of the same readings (fuzz/statement_model.cc): every reading must
 // find the same thing at the same place. Besides, a value without quote, backslash or zero
-// byte, put between quotes, must never make more than one statement.
+// byte, put between quotes, must never make more than one statement; and a value the
+// parameter guard lets through in a reading must leave a statement that is one statement in
+// that reading wherever the statement with a harmless value is.
 //
 // Input: the statement (with "$parm01" where the value goes), a zero byte, the value.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz_input.h"
+#include "querydef/parameter_guard.h"
 #include "querydef/query_definition.h"
 #include "querydef/statement_scan.h"
 #include "statement_model.h"
@@ -22,9 +26,21 @@ std::string Describe(const StatementScan& scan) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
-  std::string statement(input.NextPiece());
+  const std::string stored(input.NextPiece());
   const std::string_view value = input.Rest();
+  std::string statement = stored;
   SubstitutePlaceholder(statement, value, statement.size() * (value.size() + 1) + 8);
+
+  std::vector<size_t> starts;
+  const std::string harmless = SpliceValue(stored, kHarmlessStandIn, &starts);
+  for (size_t reading = 0; reading < StatementReadingCount(); ++reading) {
+    if (ScanStatementAs(harmless, reading).finding != ScanFinding::kOneStatement) continue;
+    if (CheckParameter(stored, value, {reading}).finding != ParameterFinding::kStaysData) continue;
+    const StatementScan scan = ScanStatementAs(statement, reading);
+    FUZZ_CHECK(scan.finding == ScanFinding::kOneStatement,
+               std::string(StatementReadingName(reading)) + " let a value through that makes " +
+                   Describe(scan) + ": '" + Visible(statement) + "'");
+  }
 
   FUZZ_CHECK(ModelReadingCount() == StatementReadingCount(), "the model has other readings");
   StatementScan first;

@@ -40,6 +40,16 @@ for path in usr/bin/kerbolin usr/bin/kerbolin-config usr/share/doc/kerbolin/READ
   fi
 done
 dpkg-deb --field "$deb" Depends
+# The program carries SQLite: the package names the source it was built from, so that it is
+# built again for SQLite's security updates.
+if grep -q ' T sqlite3_open_v2$' < <(nm "$build_dir/kerbolin"); then
+  built_using=$(dpkg-deb --field "$deb" Built-Using)
+  if ! grep -q '^sqlite3 (= ' <<<"$built_using"; then
+    echo "$deb carries SQLite but names no sqlite3 source in Built-Using: '$built_using'" >&2
+    exit 1
+  fi
+  echo "Built-Using: $built_using"
+fi
 changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
 if [ "$changelog_version" != "$(dpkg-deb --field "$deb" Version)" ]; then
   echo "packaging/changelog is at $changelog_version, the package at" \

@@ -20,7 +20,7 @@ std::string_view NearKerbolinKey(std::string_view key) {
   for (char c : key) {
     if (c != ' ' && c != '\t') folded += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   }
-  for (std::string_view wanted : kKerbolinKeys) {
+  for (std::string_view wanted : kSysSettingKeys) {
     if (key != wanted && folded == wanted) return wanted;
   }
   return std::string_view();
@@ -38,7 +38,7 @@ class Checker {
       Add(reader.unpairedLine().start,
           "die Zeile gehoert zu keinem Satz (ungerade Zahl von Zeilen)");
     }
-    for (std::string_view key : kKerbolinKeys) {
+    for (std::string_view key : kSysSettingKeys) {
       if (firstWithKey_.count(std::string(key)) == 0) {
         findings_.push_back({0, "kein Satz hat den Schluessel " + std::string(key) +
                                     "; kerbolin liest dafuer einen leeren Wert"});
@@ -61,10 +61,10 @@ class Checker {
       if (!record.key.empty()) firstWithKey_.emplace(record.key, index);
       return;
     }
-    CheckLine(record.firstLine, 198);
+    CheckLine(record.firstLine, kSysFirstLineMaxChars);
     // The rest of a cut first line stands in the place of the second.
     if (shifted_) return;
-    CheckLine(record.secondLine, 398);
+    CheckLine(record.secondLine, kSysSecondLineMaxChars);
 
     if (record.section.empty()) {
       Add(at, name +
@@ -93,7 +93,7 @@ class Checker {
     CheckValue(at, name, record);
   }
 
-  void CheckLine(const SysRecordLine& line, int limit) {
+  void CheckLine(const SysRecordLine& line, size_t limit) {
     if (line.cutByLimit) {
       Add(line.start, "die Zeile ist laenger als " + std::to_string(limit) +
                           " Zeichen; ihr Rest wird als naechste Zeile gelesen, und jeder Satz "
@@ -132,13 +132,27 @@ class Checker {
     if (hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) {
       Add(at, name + "der Wert enthaelt Zeichen, die keine Hex-Ziffern sind");
     }
-    if (hex.size() > kMaxFieldChars) {
-      Add(at, name + "das Wertfeld hat " + std::to_string(hex.size()) +
-                  " Zeichen, mehr als die 200 des Formats (hoechstens 96 Bytes)");
+    if (hex.size() > kSysFieldMaxChars) {
+      Add(at, name + "das Wertfeld hat " + std::to_string(hex.size()) + " Zeichen, mehr als die " +
+                  std::to_string(kSysFieldMaxChars) + " des Formats (hoechstens " +
+                  std::to_string(kSysValueMaxBytes) + " Bytes)");
     }
     std::string value = DecryptHexValue(hex, kConfigKey);
     const size_t length = CountChars(value);
+    // kerbolin joins LOGIN/PASS@NET8 and splits the text at its first '/' and its last '@'.
+    const bool splitsWrong = (record.key == "NET8" && value.find('@') != std::string::npos) ||
+                             (record.key == "LOGIN" && value.find('/') != std::string::npos);
     SecureWipe(&value);
+    if (splitsWrong && record.key == "NET8") {
+      Add(at, name +
+                  "NET8 enthaelt ein '@'; kerbolin trennt den Verbindungstext am letzten "
+                  "'@' und nimmt nur den Teil dahinter als Dienstnamen");
+    }
+    if (splitsWrong && record.key == "LOGIN") {
+      Add(at, name +
+                  "LOGIN enthaelt ein '/'; kerbolin trennt den Verbindungstext am ersten "
+                  "'/' und nimmt nur den Teil davor als Benutzernamen");
+    }
     if (record.key == "DB_SYSTEM" && length > kMaxDbSystemChars) {
       Add(at, name + "DB_SYSTEM hat " + std::to_string(length) +
                   " Zeichen; der Name der Abfragedatei fasst hoechstens 24");

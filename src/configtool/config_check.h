@@ -23,7 +23,8 @@ struct ConfigFinding {
 //   looks up only in letter case or blanks;
 // - a value whose length is not a multiple of 16, with lower-case or other non-hex
 //   digits, longer than the format's 200 characters, or too long (DB_SYSTEM) or too short
-//   (SCHEMA) for its setting;
+//   (SCHEMA) for its setting; a NET8 with an '@' or a LOGIN with a '/', at which the run
+//   splits the connect text;
 // and at the end each key of kerbolin that no record holds.
 std::vector<ConfigFinding> CheckSysFile(std::string_view content);
 

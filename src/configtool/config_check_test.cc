@@ -116,4 +116,24 @@ TEST(CheckSysFileTest, SettingsTooLongOrTooShortAndMissingKeys) {
             }));
 }
 
+// kerbolin joins LOGIN/PASS@NET8 and splits at the first '/' and the last '@': an '@' in
+// NET8 or a '/' in LOGIN moves a part of the setting into the password. An '@' or '/' in
+// PASS and a '/' in NET8 are where the split puts them.
+TEST(CheckSysFileTest, NamesSettingsTheConnectTextSplitsWrong) {
+  const std::string content = Record("NET8", "sqlite:db@1.db", 1) + Record("SCHEMA", "MAIN;", 2) +
+                              Record("LOGIN", "dom/user", 3) + Record("PASS", "p@ss/w", 4) +
+                              Record("DB_SYSTEM", "TEST", 5);
+  EXPECT_EQ(Describe(CheckSysFile(content)),
+            (std::vector<std::string>{
+                "1 Satz 1: NET8 enthaelt ein '@'; kerbolin trennt den Verbindungstext am "
+                "letzten '@' und nimmt nur den Teil dahinter als Dienstnamen",
+                "5 Satz 3: LOGIN enthaelt ein '/'; kerbolin trennt den Verbindungstext am "
+                "ersten '/' und nimmt nur den Teil davor als Benutzernamen",
+            }));
+  const std::string fine = Record("NET8", "sqlite:daten/firma.db", 1) +
+                           Record("SCHEMA", "MAIN;", 2) + Record("LOGIN", "user@dom", 3) +
+                           Record("PASS", "p@ss/w", 4) + Record("DB_SYSTEM", "TEST", 5);
+  EXPECT_EQ(Describe(CheckSysFile(fine)), std::vector<std::string>());
+}
+
 }  // namespace

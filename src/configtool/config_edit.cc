@@ -56,7 +56,7 @@ SetOutcome Refuse(ConfigStatus status, std::string message) {
 // before, else the reason in German.
 std::string VerifyChange(std::string_view oldContent, std::string_view newContent,
                          std::string_view key, std::string_view value) {
-  std::set<std::string> keys(std::begin(kKerbolinKeys), std::end(kKerbolinKeys));
+  std::set<std::string> keys(std::begin(kSysSettingKeys), std::end(kSysSettingKeys));
   keys.insert(std::string(key));
   CollectKeys(oldContent, &keys);
   CollectKeys(newContent, &keys);
@@ -99,7 +99,9 @@ int LineNumberAt(std::string_view content, size_t offset) {
 
 std::string KeyFault(std::string_view key) {
   if (key.empty()) return "der Schluessel ist leer";
-  if (key.size() > kMaxFieldChars) return "der Schluessel hat mehr als 200 Zeichen";
+  if (key.size() > kSysFieldMaxChars) {
+    return "der Schluessel hat mehr als " + std::to_string(kSysFieldMaxChars) + " Zeichen";
+  }
   for (char c : key) {
     if (c == ';' || IsControl(c)) {
       return "der Schluessel enthaelt ';' oder ein Steuerzeichen";
@@ -112,9 +114,10 @@ std::string ValueFault(std::string_view key, std::string_view value) {
   if (value.find('\0') != std::string_view::npos) {
     return "der Wert enthaelt ein Nullbyte, an dem er beim Lesen enden wuerde";
   }
-  if (value.size() > kMaxValueBytes) {
-    return "der Wert hat " + std::to_string(value.size()) +
-           " Bytes; ein Wertfeld fasst 200 Zeichen, also hoechstens 96 Bytes";
+  if (value.size() > kSysValueMaxBytes) {
+    return "der Wert hat " + std::to_string(value.size()) + " Bytes; ein Wertfeld fasst " +
+           std::to_string(kSysFieldMaxChars) + " Zeichen, also hoechstens " +
+           std::to_string(kSysValueMaxBytes) + " Bytes";
   }
   if (key == "DB_SYSTEM" && CountChars(value) > kMaxDbSystemChars) {
     return "DB_SYSTEM hat hoechstens 24 Zeichen (so viel fasst der Name der "
@@ -162,10 +165,11 @@ SetOutcome SetSysValue(std::string_view content, std::string_view key, std::stri
                                            "Datei berichtigen (kerbolin-config check).");
     }
     const size_t lineChars = taken.valueStart - taken.secondLine.start + hex.size();
-    if (lineChars > kMaxSecondLineChars) {
+    if (lineChars > kSysSecondLineMaxChars) {
       return Refuse(kConfigNotStorable, "Wert nicht speicherbar: die zweite Zeile von " + where +
                                             " haette " + std::to_string(lineChars) +
-                                            " Zeichen, erlaubt sind 398");
+                                            " Zeichen, erlaubt sind " +
+                                            std::to_string(kSysSecondLineMaxChars));
     }
     const size_t valueEnd =
         taken.secondLine.start + taken.secondLine.bytes - taken.secondLine.lineEndBytes;
@@ -190,10 +194,11 @@ SetOutcome SetSysValue(std::string_view content, std::string_view key, std::stri
     }
     const std::string second =
         std::to_string(NextRecordNumber(content)) + ";" + std::string(key) + ";" + hex;
-    if (second.size() > kMaxSecondLineChars) {
+    if (second.size() > kSysSecondLineMaxChars) {
       return Refuse(kConfigNotStorable, "Wert nicht speicherbar: die zweite Zeile haette " +
                                             std::to_string(second.size()) +
-                                            " Zeichen, erlaubt sind 398");
+                                            " Zeichen, erlaubt sind " +
+                                            std::to_string(kSysSecondLineMaxChars));
     }
     outcome.appended = true;
     outcome.recordIndex = reader.recordCount() + 1;

@@ -12,17 +12,8 @@
 #include "configtool/config_status.h"
 #include "sysconfig/record_file.h"
 
-// The settings kerbolin looks up, in the order of its run.
-inline constexpr std::string_view kKerbolinKeys[] = {"NET8", "SCHEMA", "LOGIN", "PASS",
-                                                     "DB_SYSTEM"};
-
-// Limits of the record format. A value field holds 200 characters, so 12 blocks of 16
-// digits: 96 bytes of plaintext. Every reader with the format's fixed fields overruns them
-// on a longer field, even while it only passes over the record.
-inline constexpr size_t kMaxFieldChars = 200;
-inline constexpr size_t kMaxValueBytes = 96;
-inline constexpr size_t kMaxFirstLineChars = 198;
-inline constexpr size_t kMaxSecondLineChars = 398;
+// The record format's limits and the settings a run looks up are sysconfig's
+// (kSysFieldMaxChars, kSysValueMaxBytes, kSys...LineMaxChars, kSysSettingKeys).
 // The query definition file's name has always held this much of the DB_SYSTEM tag.
 inline constexpr size_t kMaxDbSystemChars = 24;
 

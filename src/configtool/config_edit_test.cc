@@ -7,6 +7,7 @@
 #include <string>
 
 #include "configtool/config_check.h"
+#include "driver/run_state.h"
 #include "sysconfig/value_cipher.h"
 #include "test_support.h"
 
@@ -25,10 +26,8 @@ std::string Record(const std::string& key, const std::string& plain, const std::
 std::string KerbolinReads(const std::string& content, const std::string& key) {
   TempDir dir;
   WriteFile(dir.path() / "Pellacord.Ini", content);
-  std::FILE* file = std::fopen((dir.path() / "Pellacord.Ini").string().c_str(), "rb");
-  std::string value = FindSysValue(file, "", key, 0);
-  std::fclose(file);
-  return value;
+  GetSysIniValue("", key, 0, (dir.path() / "Pellacord.Ini").string());
+  return runState.sysValue;
 }
 
 SetOutcome Set(const std::string& content, const std::string& key, const std::string& value) {
@@ -38,7 +37,7 @@ SetOutcome Set(const std::string& content, const std::string& key, const std::st
 TEST(SetSysValueTest, RoundTripForEveryKeyAndValueSize) {
   const std::string values[] = {"", "7 bytes", "8 bytes!", "9 bytes!!", std::string(96, 'v')};
   for (const char* lineEnd : {"\n", "\r\n"}) {
-    for (std::string_view key : kKerbolinKeys) {
+    for (std::string_view key : kSysSettingKeys) {
       for (const std::string& value : values) {
         // DB_SYSTEM holds at most 24 characters.
         if (key == "DB_SYSTEM" && value.size() > kMaxDbSystemChars) continue;
@@ -206,7 +205,7 @@ TEST(SetSysValueTest, RefusesWhereTheFilesFaultsWouldMisplaceTheChange) {
 
 TEST(SetSysValueTest, WhatItWritesPassesTheCheck) {
   std::string content;
-  for (std::string_view key : kKerbolinKeys) {
+  for (std::string_view key : kSysSettingKeys) {
     SetOutcome outcome = SetSysValue(content, key, "wert;", "\r\n");
     ASSERT_EQ(outcome.status, kConfigOk);
     content = outcome.newContent;

@@ -3,6 +3,8 @@
 #ifndef KERBOLIN_CONFIGTOOL_CONFIG_STATUS_H_
 #define KERBOLIN_CONFIGTOOL_CONFIG_STATUS_H_
 
+#include "driver/exit_status.h"
+
 enum ConfigStatus {
   // The command did what was asked; `check` found nothing.
   kConfigOk = 0,
@@ -24,6 +26,14 @@ enum ConfigStatus {
   // The file cannot be opened (`get`, `list`, `check`) or an existing one cannot be read
   // (`set`).
   kConfigNoFile = 99,
+};
+
+// The statuses of kerbolin-config's own rows, with those `describe` takes over from a run
+// (no session, and on POSIX a database status the caller would misread); any other status
+// is a database status of `describe`.
+inline constexpr int kConfigExitStatuses[] = {
+    kConfigOk,         kConfigUsage,      kConfigKeyNotFound, kConfigFindings, kConfigNotStorable,
+    kConfigNotWritten, kConfigFileFaulty, kConfigNoFile,      kExitNoSession,  kExitMaskedFailure,
 };
 
 #endif  // KERBOLIN_CONFIGTOOL_CONFIG_STATUS_H_

@@ -141,7 +141,7 @@ bool ToStored(const char* what, const std::string& text, std::string* stored) {
 }
 
 bool IsKerbolinKey(std::string_view key) {
-  for (std::string_view wanted : kKerbolinKeys) {
+  for (std::string_view wanted : kSysSettingKeys) {
     if (key == wanted) return true;
   }
   return false;
@@ -186,6 +186,10 @@ int StoreUnderLock(const std::string& path, const std::string& key, const std::s
     case LockResult::kNoFile:
       Complain("Datei " + path + " nicht geschrieben: Sperre " + lockPath + " nicht anlegbar (" +
                errorText + ")");
+      return kConfigNotWritten;
+    case LockResult::kNotRegular:
+      Complain("Datei " + path + " nicht geschrieben: Sperre " + lockPath +
+               " ist keine gewoehnliche Datei");
       return kConfigNotWritten;
   }
   std::string content;
@@ -310,7 +314,7 @@ int CommandList(const Arguments& args) {
 
   // For which of its keys kerbolin takes each record.
   std::vector<std::string> takenFor;
-  for (std::string_view key : kKerbolinKeys) {
+  for (std::string_view key : kSysSettingKeys) {
     SysLookup lookup = LookupSysValue(content, key);
     SecureWipe(&lookup.value);
     if (!lookup.found) continue;

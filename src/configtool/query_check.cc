@@ -7,10 +7,12 @@
 
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
+#include "output/field_format.h"
 #include "platform/console_text.h"
 #include "platform/profile_text.h"
 #include "platform/utf16.h"
 #include "querydef/field_names.h"
+#include "querydef/parameter_guard.h"
 #include "querydef/query_definition.h"
 #include "querydef/statement_scan.h"
 
@@ -19,27 +21,33 @@ namespace {
 // The families of numbered keys a run reads, and what it keeps of each value.
 struct Family {
   const char* prefix;
-  const char* numberFormat;
   int digits;
   size_t keptChars;
   int maxNumber;  // the highest number a run reads
 };
-constexpr Family kSqlFamily{"SQL", "%03d", 3, 199, 999};
-constexpr Family kFeldFamily{"FELD", "%02d", 2, 29, kMaxFields + 1};
-constexpr Family kFtypFamily{"FTYP", "%02d", 2, 29, kMaxFields};
-constexpr Family kFlenFamily{"FLEN", "%02d", 2, 29, kMaxFields};
+constexpr Family kSqlFamily{"SQL", kSqlKeyDigits, kSqlLineMaxChars, 999};
+constexpr Family kFeldFamily{"FELD", kFieldKeyDigits, kFieldEntryMaxChars, kMaxFields + 1};
+constexpr Family kFtypFamily{"FTYP", kFieldKeyDigits, kFieldEntryMaxChars, kMaxFields};
+constexpr Family kFlenFamily{"FLEN", kFieldKeyDigits, kFieldEntryMaxChars, kMaxFields};
 constexpr const Family* kFamilies[] = {&kSqlFamily, &kFeldFamily, &kFtypFamily, &kFlenFamily};
 
-constexpr std::string_view kKnownTypes[] = {"CHAR", "DEC", "TXT", "VALUE"};
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 std::string KeyName(const Family& family, int n) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, family.numberFormat, n);
-  return std::string(family.prefix) + digits;
+  return QueryKeyName(family.prefix, family.digits, n);
 }
 
 std::string Upper(std::string text) { return StrUpper(text); }
+
+// The type tags a run knows: "CHAR, DEC, TXT, VALUE".
+std::string FieldTypeList() {
+  std::string list;
+  for (const FieldType& type : kFieldTypes) {
+    if (!list.empty()) list += ", ";
+    list += type.tag;
+  }
+  return list;
+}
 
 // A value as it can stand in a message: control characters shown as \xNN.
 std::string Quoted(std::string_view text) {
@@ -251,15 +259,68 @@ class SectionCheck {
               " Zeichen haben",
           true);
     }
-    // The statement as a run with a plain value sends it.
-    std::string sent = statement;
-    SubstitutePlaceholder(sent, "1", kMaxStatementChars);
-    const StatementScan scan = ScanStatement(sent);
+    // The statement as a run reads it with a harmless value.
+    std::vector<size_t> starts;
+    const StatementScan scan = ScanStatement(SpliceValue(statement, kHarmlessStandIn, &starts));
     if (scan.finding != ScanFinding::kOneStatement) {
       Add(LineOf(first), first,
           "die Anweisung wird abgelehnt: " + std::string(ScanFindingText(scan.finding)) +
               " (gelesen wie " + std::string(scan.reading) + "); jeder Lauf endet mit Status 3");
+      return;
     }
+    CheckPlaceholderPlaces(statement, kept);
+  }
+
+  // A placeholder in a comment, a quoted name, a dollar quote or the like, in any reading:
+  // there the value is no literal and no plain value, and the run's check of the value
+  // cannot say what it does (a comment's value does nothing, a name's picks a column).
+  void CheckPlaceholderPlaces(const std::string& statement, const std::vector<std::string>& kept) {
+    std::vector<bool> reported;
+    for (size_t reading = 0; reading < StatementReadingCount(); ++reading) {
+      const std::vector<PlaceholderPlace> places = PlaceholderPlaces(statement, reading);
+      reported.resize(places.size(), false);
+      for (size_t i = 0; i < places.size(); ++i) {
+        const char* where = PlaceText(places[i]);
+        if (where == nullptr || reported[i]) continue;
+        reported[i] = true;
+        const std::string key = KeyName(kSqlFamily, SqlLineOf(places[i].offset, kept));
+        Add(LineOf(key), key,
+            std::string(kPlaceholder) + " steht " + where + " (gelesen wie " +
+                std::string(StatementReadingName(reading)) +
+                "): dort bleibt der Wert nicht sicher ein Wert; nur in '...' oder als Zahl");
+      }
+    }
+  }
+
+  static const char* PlaceText(const PlaceholderPlace& place) {
+    if (place.inCode) return nullptr;
+    switch (place.kind) {
+      case StatementRegion::Kind::kString:
+        return nullptr;
+      case StatementRegion::Kind::kName:
+        return "in einem Namen in Anfuehrungszeichen";
+      case StatementRegion::Kind::kComment:
+        return "in einem Kommentar";
+      case StatementRegion::Kind::kDollarQuote:
+        return "in einer Dollar-Zeichenkette";
+      case StatementRegion::Kind::kParameter:
+        return "in einem Parameter";
+      case StatementRegion::Kind::kExecutableComment:
+        return "in einem ausfuehrbaren Kommentar";
+    }
+    return nullptr;
+  }
+
+  // The number of the SQL line that holds byte `offset` of the joined statement (a blank
+  // before each line).
+  static int SqlLineOf(size_t offset, const std::vector<std::string>& kept) {
+    size_t begin = 0;
+    for (size_t n = 0; n < kept.size(); ++n) {
+      begin += 1;
+      if (offset < begin + kept[n].size()) return static_cast<int>(n) + 1;
+      begin += kept[n].size();
+    }
+    return static_cast<int>(kept.size());
   }
 
   // Texts that look like the placeholder but are not replaced as meant.
@@ -328,8 +389,8 @@ class SectionCheck {
       } else if (IsShellSpecialName(name)) {
         Add(LineOf(key), key,
             Quoted(name) +
-                " hat in einer Shell eine eigene Bedeutung und kann keine Variable einer "
-                "Shell-Datei (.sh) benennen");
+                " hat in einer Shell oder einem Programm des Jobs eine eigene Bedeutung und "
+                "kann keine Variable einer Shell-Datei (.sh) benennen");
       }
       // Without FTYP01 no run gets this far; that finding says so.
       if (types == 0) continue;
@@ -339,12 +400,11 @@ class SectionCheck {
         Add(LineOf(typeKey), typeKey,
             "fehlt: der Wert von " + key +
                 " bleibt wie geholt, mit Leerzeichen auf 100 Zeichen aufgefuellt");
-      } else if (std::find(std::begin(kKnownTypes), std::end(kKnownTypes), type) ==
-                 std::end(kKnownTypes)) {
+      } else if (FindFieldType(type) == nullptr) {
         Add(LineOf(typeKey), typeKey,
-            Quoted(type) +
-                " ist kein Typ (CHAR, DEC, TXT, VALUE; Gross-/Kleinschreibung "
-                "zaehlt): der Wert bleibt wie geholt, mit Leerzeichen aufgefuellt");
+            Quoted(type) + " ist kein Typ (" + FieldTypeList() +
+                "; Gross-/Kleinschreibung zaehlt): der Wert bleibt wie geholt, mit "
+                "Leerzeichen aufgefuellt");
       }
     }
   }

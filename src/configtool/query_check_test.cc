@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "output/field_format.h"
 #include "platform/profile_text.h"
+#include "querydef/query_definition.h"
 
 namespace {
 
@@ -42,6 +45,47 @@ TEST(CheckQueryFileTest, CleanFileHasNoFinding) {
   EXPECT_EQ(Check(kClean), std::vector<std::string>{});
   const std::string section = "kunde";
   EXPECT_EQ(Check(kClean, &section), std::vector<std::string>{});
+}
+
+// check-query and the run agree where a statement line is cut: a line of exactly the run's
+// limit (in characters, two-byte ones among them) is read whole and has no finding; one
+// character more is reported as that one character dropped.
+TEST(CheckQueryFileTest, StatementLineLimitIsTheRunsOwn) {
+  const std::string fields = "FELD01=A\nFTYP01=CHAR\n";
+  const std::string atLimit = "SELECT " + Repeat("\xc3\xa4", kSqlLineMaxChars - 7);
+  EXPECT_EQ(Check("[Q]\nSQL001=" + atLimit + "\n" + fields), std::vector<std::string>{});
+  EXPECT_EQ(
+      Check("[Q]\nSQL001=" + atLimit + "x\n" + fields),
+      std::vector<std::string>{"2 [Q] SQL001: hat " + std::to_string(kSqlLineMaxChars + 1) +
+                               " Zeichen; kerbolin liest " + std::to_string(kSqlLineMaxChars) +
+                               ", die letzten 1 fallen weg"});
+}
+
+// check-query accepts exactly the tags the run formats by: each row of the table passes
+// without a finding and changes a value as its row says; a tag outside it is named.
+TEST(CheckQueryFileTest, KnowsTheTypeTagsTheRunFormatsBy) {
+  const std::string head = "[Q]\nSQL001=SELECT a\nFELD01=A\nFTYP01=";
+  for (const FieldType& type : kFieldTypes) {
+    const std::string tag(type.tag);
+    SCOPED_TRACE(tag);
+    EXPECT_EQ(Check(head + tag + "\n"), std::vector<std::string>{});
+    std::string value = " \t v \t ";
+    FormatField(value, tag);
+    const char* expected = type.trim == FieldTrim::kBothEnds ? "v"
+                           : type.trim == FieldTrim::kEnd    ? " \t v"
+                                                             : " \t v \t ";
+    EXPECT_EQ(value, expected);
+    // Letter case counts for the run, so for the check as well.
+    std::string lower = tag;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    value = " v ";
+    FormatField(value, lower);
+    EXPECT_EQ(value, " v ");
+    const std::vector<std::string> findings = Check(head + lower + "\n");
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_NE(findings[0].find("'" + lower + "' ist kein Typ ("), std::string::npos) << findings[0];
+    EXPECT_NE(findings[0].find(tag), std::string::npos) << findings[0];
+  }
 }
 
 // One planted fault per file, and the one finding it gives.
@@ -105,8 +149,17 @@ TEST(CheckQueryFileTest, EachPlantedFaultGivesItsFinding) {
        {"3 [Q] FELD01: 'A-B' kann keine Variable einer Shell-Datei (.sh) benennen"}},
       {"a name the shell gives a meaning",
        sqlHead + "FELD01=PATH\nFTYP01=CHAR\n",
-       {"3 [Q] FELD01: 'PATH' hat in einer Shell eine eigene Bedeutung und kann keine Variable "
-        "einer Shell-Datei (.sh) benennen"}},
+       {"3 [Q] FELD01: 'PATH' hat in einer Shell oder einem Programm des Jobs eine eigene "
+        "Bedeutung und kann keine Variable einer Shell-Datei (.sh) benennen"}},
+      {"names later shells and programs read as code",
+       sqlHead + "FELD01=ZDOTDIR\nFTYP01=CHAR\nFELD02=PERL5OPT\nFTYP02=CHAR\n" +
+           "FELD03=GCONV_PATH\nFTYP03=CHAR\n",
+       {"3 [Q] FELD01: 'ZDOTDIR' hat in einer Shell oder einem Programm des Jobs eine eigene "
+        "Bedeutung und kann keine Variable einer Shell-Datei (.sh) benennen",
+        "5 [Q] FELD02: 'PERL5OPT' hat in einer Shell oder einem Programm des Jobs eine eigene "
+        "Bedeutung und kann keine Variable einer Shell-Datei (.sh) benennen",
+        "7 [Q] FELD03: 'GCONV_PATH' hat in einer Shell oder einem Programm des Jobs eine "
+        "eigene Bedeutung und kann keine Variable einer Shell-Datei (.sh) benennen"}},
       {"two names of one batch variable",
        sqlHead + fields + "FELD02=a\nFTYP02=CHAR\n",
        {"5 [Q] FELD02: 'a' ist in einer Batch-Datei dieselbe Variable wie FELD01 "
@@ -157,6 +210,16 @@ TEST(CheckQueryFileTest, EachPlantedFaultGivesItsFinding) {
        "[Q]\nSQL001=SELECT a; DELETE FROM t\n" + fields,
        {"2 [Q] SQL001: die Anweisung wird abgelehnt: nach dem ';' folgt eine weitere Anweisung "
         "(gelesen wie PostgreSQL); jeder Lauf endet mit Status 3"}},
+      {"a placeholder in a comment, a quoted name and a dollar quote",
+       "[Q]\nSQL001=SELECT \"$parm01\", $$ $parm01 $$\nSQL002=FROM t -- $parm01\n" + fields,
+       {"0 [Q]  (Hinweis): $parm01 steht 3 Mal in der Anweisung; der Wert darf hoechstens 673 "
+        "Zeichen haben",
+        "2 [Q] SQL001: $parm01 steht in einem Namen in Anfuehrungszeichen (gelesen wie "
+        "PostgreSQL): dort bleibt der Wert nicht sicher ein Wert; nur in '...' oder als Zahl",
+        "2 [Q] SQL001: $parm01 steht in einer Dollar-Zeichenkette (gelesen wie PostgreSQL): "
+        "dort bleibt der Wert nicht sicher ein Wert; nur in '...' oder als Zahl",
+        "3 [Q] SQL002: $parm01 steht in einem Kommentar (gelesen wie PostgreSQL): dort bleibt "
+        "der Wert nicht sicher ein Wert; nur in '...' oder als Zahl"}},
       {"a section given twice",
        sqlHead + fields + "[q]\nSQL001=SELECT b\n",
        {"5 [Q] : die Sektion steht schon in Zeile 1; kerbolin liest nur die erste, diese nie"}},

@@ -90,6 +90,9 @@ class DbConnection {
   // without running it, fails with kSqlNotDescribable.
   virtual int32_t DescribeColumns(std::vector<ColumnDescription>* columns) = 0;
 
+  // How the server reads quotes and escapes, as far as the session knows.
+  virtual SqlDialect Dialect() const { return SqlDialect{}; }
+
   // The database's own text of the latest failure.
   const std::string& errorText() const { return errorText_; }
 

@@ -1,5 +1,5 @@
 // The run's one dynamic query: prepared from text, its select list described at run time,
-// every item fetched as text into a fixed slot of 100 bytes.
+// every item fetched as text into a fixed slot of kSlotBytes (100 characters in UTF-8).
 #ifndef KERBOLIN_DB_KERBOLIN_SQL_H_
 #define KERBOLIN_DB_KERBOLIN_SQL_H_
 
@@ -17,7 +17,7 @@
 // run regardless of each other's outcome; their failures show in the describe's status.
 int32_t CursorOpen(const std::string& statement);
 
-// Fetches the first row into the column area and copies all 3000 bytes of it into `rows`,
+// Fetches the first row into the column area and copies all kRowBytes of it into `rows`,
 // whatever the status. Returns 0 (a row), 100 (no row: every slot holds zero bytes), or a
 // failure status.
 int32_t SQL_Fetch_XTab(std::array<char, kRowBytes>& rows);

@@ -436,11 +436,15 @@ class OdbcConnection : public DbConnection {
     if (startupSettings_ && isPostgres_) {
       std::string current;
       std::string settings;
+      std::string conformingStrings;
       bool currentIsNull = true;
       // A server that cannot answer the check gets the statements, which report for it.
       const int32_t status =
-          QueryTwoTexts(PostgresSessionCheck(kOdbcQueryTimeoutSeconds, !KERBOLIN_WINDOWS), &current,
-                        &currentIsNull, &settings);
+          QueryTexts(PostgresSessionCheck(kOdbcQueryTimeoutSeconds, !KERBOLIN_WINDOWS), &current,
+                     &currentIsNull, &settings, &conformingStrings);
+      if (status == kSqlOk && (conformingStrings == "on" || conformingStrings == "off")) {
+        backslashEscapes_ = conformingStrings == "off" ? 1 : 0;
+      }
       if (status == kSqlOk && settings == "ja" &&
           (currentIsNull || current == PostgresFoldedName(schema))) {
         RememberLoginSchema(schema, !currentIsNull);
@@ -479,19 +483,20 @@ class OdbcConnection : public DbConnection {
   bool DirectExecution() const { return isMariadb_; }
 
   // How the session reads a backslash in a literal, where `statement` holds one: only then
-  // do the two readings differ, and only then is the server asked (once per session).
+  // do the two readings differ. The session check tells where it ran; otherwise the server
+  // is asked, once per session.
   PostgresStrings PostgresStringsFor(const std::string& statement) {
     if (statement.find('\\') == std::string::npos) return PostgresStrings::kStandard;
-    if (postgresStrings_ == PostgresStrings::kUnknown) {
+    if (backslashEscapes_ < 0) {
       std::string setting;
       bool isNull = true;
       if (QueryOneText("SHOW standard_conforming_strings", &setting, &isNull) == kSqlOk &&
-          !isNull) {
-        if (setting == "on") postgresStrings_ = PostgresStrings::kStandard;
-        if (setting == "off") postgresStrings_ = PostgresStrings::kBackslashEscapes;
+          !isNull && (setting == "on" || setting == "off")) {
+        backslashEscapes_ = setting == "off" ? 1 : 0;
       }
     }
-    return postgresStrings_;
+    if (backslashEscapes_ < 0) return PostgresStrings::kUnknown;
+    return backslashEscapes_ == 1 ? PostgresStrings::kBackslashEscapes : PostgresStrings::kStandard;
   }
 
   // What the connect adds for the driver of `service`, so that the server's parser judges
@@ -581,14 +586,10 @@ class OdbcConnection : public DbConnection {
     return QueryTexts(statement, value, isNull, nullptr);
   }
 
-  // Runs a query of two text items and reads them; the second must not be NULL.
-  int32_t QueryTwoTexts(const std::string& statement, std::string* first, bool* firstIsNull,
-                        std::string* second) {
-    return QueryTexts(statement, first, firstIsNull, second);
-  }
-
+  // Runs a query of up to three text items and reads them; the second and third, where
+  // asked for, must not be NULL.
   int32_t QueryTexts(const std::string& statement, std::string* first, bool* firstIsNull,
-                     std::string* second) {
+                     std::string* second, std::string* third = nullptr) {
     OdbcHandle handle;
     if (!Succeeded(handle.Allocate(SQL_HANDLE_STMT, connection_.get()))) {
       return Failure(connection_);
@@ -607,11 +608,33 @@ class OdbcConnection : public DbConnection {
     if (second != nullptr && !Succeeded(OdbcGetText(handle.get(), 2, second, &secondIsNull))) {
       return Failure(handle);
     }
+    if (third != nullptr && !Succeeded(OdbcGetText(handle.get(), 3, third, &secondIsNull))) {
+      return Failure(handle);
+    }
     return kSqlOk;
   }
 
   std::string GetInfoText(SQLUSMALLINT what) { return OdbcInfoText(connection_.get(), what); }
 
+ public:
+  // PostgreSQL's standard_conforming_strings comes with the session check; MariaDB's
+  // NO_BACKSLASH_ESCAPES and ANSI_QUOTES would cost a query of their own, so both of its
+  // readings stand.
+  SqlDialect Dialect() const override {
+    SqlDialect dialect;
+    if (isPostgres_) {
+      dialect.server = SqlDialect::Server::kPostgres;
+      dialect.backslashEscapes = backslashEscapes_;
+    } else if (isMariadb_) {
+      dialect.server = SqlDialect::Server::kMariadb;
+    } else if (Upper(dbmsName_).find("SQLITE") != std::string::npos) {
+      dialect.server = SqlDialect::Server::kSqlite;
+      dialect.backslashEscapes = 0;
+    }
+    return dialect;
+  }
+
+ private:
   OdbcHandle environment_;
   OdbcHandle connection_;
   OdbcHandle statement_;
@@ -627,10 +650,10 @@ class OdbcConnection : public DbConnection {
   bool timeoutInSession_ = false;  // the server cancels a statement itself
   bool schemaAtLogin_ = false;     // the log-in already decided about loginSchema_
   bool loginSchemaFound_ = false;
+  int backslashEscapes_ = -1;  // PostgreSQL's, as the session check read it
   std::string loginSchema_;
   std::string query_;              // the query, for drivers that get it at the execute
   bool describePrepared_ = false;  // query_ was prepared to be described
-  PostgresStrings postgresStrings_ = PostgresStrings::kUnknown;  // as the session reads them
   int32_t prepareStatus_ = kSqlOk;
   int32_t openStatus_ = kSqlOk;
   OdbcTextColumn columns_[kMaxFields];

@@ -107,7 +107,7 @@ std::string PostgresSessionCheck(unsigned timeoutSeconds, bool utf8) {
       "'on' AND current_setting('statement_timeout')::interval = interval '" +
       std::to_string(timeoutSeconds) + " s'";
   if (utf8) check += " AND pg_client_encoding() = 'UTF8'";
-  return check + " THEN 'ja' ELSE 'nein' END";
+  return check + " THEN 'ja' ELSE 'nein' END, current_setting('standard_conforming_strings')";
 }
 
 unsigned long MariadbOptionsWithoutMultiStatements(std::string_view options) {

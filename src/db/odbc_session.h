@@ -51,7 +51,8 @@ std::string PostgresStartupOptions(std::string_view existing, std::string_view s
 
 // The one query that proves a PostgreSQL session's settings after a connect: its first item
 // is current_schema(), its second "ja" when the session is read-only, cancels statements
-// after `timeoutSeconds` and, with `utf8`, talks UTF-8.
+// after `timeoutSeconds` and, with `utf8`, talks UTF-8; its third the session's
+// standard_conforming_strings ("on" or "off"), by which the replacement value is judged.
 std::string PostgresSessionCheck(unsigned timeoutSeconds, bool utf8);
 
 // What the connect adds for PostgreSQL's driver, whatever the data source says: prepare

@@ -35,6 +35,7 @@ int32_t dbConnect(const std::string& login, const std::string& pass, const std::
     session.reset();
     return SetSqlca(status, errorText);
   }
+  runState.sqlDialect = session->Dialect();
   session->SetStatementDeadline(statementDeadline);
   cancelTarget.store(session.get());
   status = session->ExecuteSchemaStatement(kSchemaStatement + schema);

@@ -41,6 +41,8 @@ class SqliteConnection : public DbConnection {
   // open until the process ends.
   void CancelRunningStatement() override { sqlite3_interrupt(db_.get()); }
 
+  SqlDialect Dialect() const override { return SqlDialect{SqlDialect::Server::kSqlite, 0}; }
+
   int32_t ExecuteSchemaStatement(const std::string& statement) override {
     std::string schema;
     if (ParseSchemaStatement(statement, &schema)) {

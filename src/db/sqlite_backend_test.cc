@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "db/db_backend.h"
@@ -214,6 +215,47 @@ TEST_F(SqliteLayerTest, NoExtensionLoads) {
   int32_t open = 0;
   const int32_t fetch = Query(std::string("SELECT load_extension('") + library + "')", &open);
   EXPECT_EQ(open == kSqlOk ? fetch : open, SqliteStatus(SQLITE_ERROR));
+}
+
+// No statement reaches a second file: ATTACH of an existing database fails, and the
+// session still holds the one file it opened.
+TEST_F(SqliteLayerTest, NothingCanBeAttached) {
+  const std::string other = (dir_.path() / "andere.db").string();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE geheim (x TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  ASSERT_EQ(Connect("MAIN"), 0);
+  int32_t open = 0;
+  const int32_t fetch = Query("ATTACH DATABASE '" + other + "' AS andere", &open);
+  EXPECT_EQ(open == kSqlOk ? fetch : open, SqliteStatus(SQLITE_ERROR));
+  EXPECT_EQ(Query("SELECT count(*) FROM pragma_database_list"), 0);
+  EXPECT_EQ(Slot(0).substr(0, 2), "1 ");
+  Query("SELECT count(*) FROM andere.geheim", &open);
+  EXPECT_EQ(open, SqliteStatus(SQLITE_ERROR));
+}
+
+// The bounds hold in the SQLite the program links (Debian's, built with more than a run
+// needs). A connect proves the switches itself: it fails when one does not take. The limit
+// of attached files is proved here: ATTACH counts as reading and prepares, but no second
+// file joins the session's. Nor does the tokenizer switch hand out an address where
+// full-text search is built in.
+TEST_F(SqliteLayerTest, NoSecondFileAndNoTokenizerAddress) {
+  const std::string other = (dir_.path() / "other.db").string();
+  ASSERT_EQ(Connect("MAIN"), 0);
+  int32_t open = -1;
+  const int32_t fetch = Query("ATTACH '" + other + "' AS other", &open);
+  EXPECT_EQ(open == kSqlOk ? fetch : open, SqliteStatus(SQLITE_ERROR));
+  EXPECT_FALSE(std::filesystem::exists(other));
+
+  const int32_t tokenizer = Query("SELECT typeof(fts3_tokenizer('simple'))", &open);
+  if (open == kSqlOk) {
+    EXPECT_EQ(tokenizer, 0);
+    EXPECT_EQ(Slot(0).substr(0, 5), "null ");
+  } else {
+    EXPECT_EQ(open, SqliteStatus(SQLITE_ERROR));
+  }
 }
 
 TEST(SqliteStatusTest, NeverGivesTheStatusesMainTreatsSpecially) {

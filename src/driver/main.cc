@@ -111,8 +111,10 @@ int RunSequence(const std::vector<std::string>& args) {
 }  // namespace
 
 // The process leaves here and nowhere else (but for the watchdog's end of a run that the
-// database does not answer): returning from main flushes standard output.
+// database does not answer): returning from main flushes standard output. On POSIX a
+// database status that the job would read as 0 or as one of the program's own statuses
+// leaves as kExitMaskedFailure.
 int main(int argc, char** argv) {
   GuardStandardStreams();
-  return RunSequence(CommandLineArguments(argc, argv));
+  return ProcessExitStatus(RunSequence(CommandLineArguments(argc, argv)), kKerbolinExitStatuses);
 }

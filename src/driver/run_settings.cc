@@ -29,9 +29,6 @@ bool SysConfigReadable() {
   return true;
 }
 
-// The settings of a run, in the order they are looked up.
-constexpr std::string_view kSettingKeys[] = {"NET8", "SCHEMA", "LOGIN", "PASS", "DB_SYSTEM"};
-
 // Turns the stored settings into the program's text (on Windows they are stored in the ANSI
 // code page). Returns false after saying which one is no text of that code page.
 bool SettingsFromStored(std::span<std::string> settings) {
@@ -42,7 +39,7 @@ bool SettingsFromStored(std::span<std::string> settings) {
     SecureWipe(&text);
     if (!ok) {
       PrintText(stdout, "Einstellung %.*s ist kein Text der Codepage %u\n",
-                static_cast<int>(kSettingKeys[i].size()), kSettingKeys[i].data(),
+                static_cast<int>(kSysSettingKeys[i].size()), kSysSettingKeys[i].data(),
                 SettingsCodePage());
       return false;
     }
@@ -69,8 +66,8 @@ int LoadConnectionSettings() {
   if (!SysConfigReadable()) return kExitNoSysConfig;
   KeepSecretsOutOfDumps();
   // One scan of the file answers all five lookups, each with the first record that fits it.
-  std::array<std::string, std::size(kSettingKeys)> settings;
-  GetSysIniValues("", kSettingKeys, 0, kSysConfigPath, settings);
+  std::array<std::string, std::size(kSysSettingKeys)> settings;
+  GetSysIniValues("", kSysSettingKeys, 0, kSysConfigPath, settings);
   if (!SettingsFromStored(settings)) {
     for (std::string& setting : settings) SecureWipe(&setting);
     return kExitNoSession;

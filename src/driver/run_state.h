@@ -16,6 +16,16 @@ inline constexpr int kRowBytes = kMaxFields * kSlotBytes;
 inline constexpr int kMaxStatementChars = 2049;  // before and after placeholder substitution
 inline constexpr int kMaxSettingChars = 200;     // NET8 and SCHEMA are taken up to this length
 
+// How the connected server reads quotes and escapes, as far as the session knows it. The
+// replacement value is judged by the readings of this server alone where they are known.
+struct SqlDialect {
+  enum class Server { kUnknown, kPostgres, kMariadb, kSqlite };
+  Server server = Server::kUnknown;
+  // Whether '...' takes backslash escapes: PostgreSQL's standard_conforming_strings off,
+  // MariaDB without NO_BACKSLASH_ESCAPES. -1 when the session does not know.
+  int backslashEscapes = -1;
+};
+
 struct RunState {
   // Command line. Arguments are taken whole, whatever their length.
   std::string sectionName;
@@ -30,6 +40,9 @@ struct RunState {
   std::string login;
   std::string pass;
   std::string dbSystem;
+
+  // The connected server's reading of quotes, set by dbConnect.
+  SqlDialect sqlDialect;
 
   // Statement and field table from the query definition file.
   std::string sqlText;

@@ -7,11 +7,25 @@
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
 
+const FieldType* FindFieldType(std::string_view typeTag) {
+  for (const FieldType& type : kFieldTypes) {
+    if (TextEquals(typeTag, type.tag)) return &type;
+  }
+  return nullptr;
+}
+
 void FormatField(std::string& value, const std::string& typeTag) {
-  if (TextEquals(typeTag, "CHAR") || TextEquals(typeTag, "DEC")) {
-    Trim(value);
-  } else if (TextEquals(typeTag, "TXT")) {
-    RTrim(value);
+  const FieldType* type = FindFieldType(typeTag);
+  if (type == nullptr) return;
+  switch (type->trim) {
+    case FieldTrim::kBothEnds:
+      Trim(value);
+      break;
+    case FieldTrim::kEnd:
+      RTrim(value);
+      break;
+    case FieldTrim::kNone:
+      break;
   }
 }
 

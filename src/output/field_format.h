@@ -3,10 +3,34 @@
 #define KERBOLIN_OUTPUT_FIELD_FORMAT_H_
 
 #include <string>
+#include <string_view>
 
-// Applies a type tag to `value` in place: "CHAR" and "DEC" trim blanks at both ends, "TXT"
-// at the end only; "VALUE", and every other tag (compared exactly, letter case counting),
-// leave the value as fetched, blank fill included.
+// What a type tag does to a fetched value.
+enum class FieldTrim {
+  kNone,      // left as fetched, blank fill included
+  kBothEnds,  // blanks and tabs trimmed at both ends
+  kEnd,       // blanks and tabs trimmed at the end only
+};
+
+struct FieldType {
+  std::string_view tag;
+  FieldTrim trim;
+};
+
+// The type tags of the query file's FTYP entries. The run formats by this table and
+// kerbolin-config's check-query names a tag that is not in it; a new tag is one row here.
+inline constexpr FieldType kFieldTypes[] = {
+    {"CHAR", FieldTrim::kBothEnds},
+    {"DEC", FieldTrim::kBothEnds},
+    {"TXT", FieldTrim::kEnd},
+    {"VALUE", FieldTrim::kNone},
+};
+
+// The row of `typeTag` in kFieldTypes, compared exactly (letter case counting), or nullptr.
+const FieldType* FindFieldType(std::string_view typeTag);
+
+// Applies a type tag to `value` in place, as kFieldTypes says; a tag that is not in the
+// table leaves the value as fetched, blank fill included.
 void FormatField(std::string& value, const std::string& typeTag);
 
 // For each field of the run: takes the value of its slot of `runState.rowData` (the slot's

@@ -9,9 +9,10 @@
 #include <string>
 
 enum class LockResult {
-  kLocked,  // the lock is held until the FileLock goes
-  kBusy,    // another holder kept it beyond the wait
-  kNoFile,  // the lock file cannot be opened or created; `errorText` says why
+  kLocked,      // the lock is held until the FileLock goes
+  kBusy,        // another holder kept it beyond the wait
+  kNoFile,      // the lock file cannot be opened or created; `errorText` says why
+  kNotRegular,  // a directory, a FIFO, a device or a socket stands in the lock file's place
 };
 
 class FileLock {
@@ -23,7 +24,9 @@ class FileLock {
 
   // Takes the lock of the file `lockPath`, creating the file when it is missing (it is
   // never removed: a holder may wait on it), and waiting up to `wait` for another holder to
-  // let go. A symbolic link in place of the lock file is not followed.
+  // let go. A symbolic link in place of the lock file is not followed, and anything but a
+  // regular file there is refused at once: opening never waits (a FIFO without a writer
+  // would hold the open for good, before the wait even starts).
   LockResult Acquire(const std::string& lockPath, std::chrono::milliseconds wait,
                      std::string* errorText);
 

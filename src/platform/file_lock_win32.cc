@@ -25,6 +25,8 @@ LockResult FileLock::Acquire(const std::string& lockPath, std::chrono::milliseco
     return LockResult::kNoFile;
   }
   handle_ = reinterpret_cast<intptr_t>(file);
+  // A directory does not open without FILE_FLAG_BACKUP_SEMANTICS; a device or a pipe does.
+  if (GetFileType(file) != FILE_TYPE_DISK) return LockResult::kNotRegular;
   const auto giveUp = std::chrono::steady_clock::now() + wait;
   for (;;) {
     OVERLAPPED first = {};

@@ -46,6 +46,36 @@ TEST(Utf16Test, RefusesBytesThatAreNotUtf8) {
   EXPECT_EQ(ConvertibleUtf8Prefix("K\xc3\xb6ln"), 5u);
 }
 
+// Where one sequence length ends and the next begins: the first code point of each length
+// converts, both ways, and the same code point's neighbour written one byte longer than it
+// needs (an overlong form) is refused.
+TEST(Utf16Test, SequenceLengthBoundaries) {
+  struct Case {
+    char32_t codePoint;
+    std::u16string utf16;
+    std::string utf8;
+    std::string overlongOfThePrevious;
+  } cases[] = {
+      {0x7F, u"\u007f", "\x7f", "\xc1\xbf"},
+      {0x80, u"\u0080", "\xc2\x80", "\xe0\x82\x80"},
+      {0x7FF, u"\u07ff", "\xdf\xbf", "\xe0\x9f\xbf"},
+      {0x800, u"\u0800", "\xe0\xa0\x80", "\xf0\x80\xa0\x80"},
+      {0xFFFF, u"\uffff", "\xef\xbf\xbf", "\xf0\x8f\xbf\xbf"},
+      {0x10000, u"\U00010000", "\xf0\x90\x80\x80", "\xf8\x88\x80\x80\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(CodePointName(c.codePoint));
+    EXPECT_EQ(Utf16ToUtf8(c.utf16), c.utf8);
+    std::u16string back;
+    ASSERT_TRUE(Utf8ToUtf16(c.utf8, &back));
+    EXPECT_EQ(back, c.utf16);
+    size_t pos = 0;
+    EXPECT_EQ(NextCodePoint(back, &pos), c.codePoint);
+    EXPECT_FALSE(Utf8ToUtf16(c.overlongOfThePrevious, &back));
+    EXPECT_EQ(ConvertibleUtf8Prefix("a" + c.overlongOfThePrevious), 1u);
+  }
+}
+
 TEST(Utf16Test, WalksCodePointsAndNamesThem) {
   const std::u16string text = u"\u00e4\U0001F600" + std::u16string(1, u'\xd800');
   size_t pos = 0;

@@ -1,7 +1,8 @@
 // The field-name rules of both command files. The names a shell gives a meaning are grouped
 // by why they are dangerous. The groups take what POSIX names and what bash, zsh (with its
-// usual modules) and mksh set or read themselves; a test holds the list to the names each
-// installed shell sets at start.
+// usual modules) and mksh set or read themselves, and what the dynamic linker, the C library
+// and common interpreters read from the environment the file exports; a test holds the list
+// to the names each installed shell sets at start.
 #include "querydef/field_names.h"
 
 #include <algorithm>
@@ -227,12 +228,35 @@ constexpr std::string_view kKeptByTheShell[] = {
     "_",
 };
 
+// Names the shell leaves alone but the programs the job starts after it read, once the
+// file exports them, as code to run, options or paths to load code from: the C library's
+// (character set converters, locale files, resolver files and options, the tunables of its
+// allocator), and interpreters' and tools' options, startup files and library paths (Perl's
+// debugger, Python's startup file and breakpoint hook, Node's --require, Java's agents,
+// Lua's init chunk, PHP's ini files, the pagers and preprocessors of less and man).
+constexpr std::string_view kReadByPrograms[] = {
+    "GCONV_PATH",       "LOCPATH",       "LANGUAGE",         "TZDIR",       "HOSTALIASES",
+    "LOCALDOMAIN",      "RES_OPTIONS",   "RESOLV_HOST_CONF", "NIS_PATH",    "GETCONF_DIR",
+    "TEXTDOMAIN",       "TEXTDOMAINDIR", "PERLLIB",          "PERLDB_OPTS", "CLASSPATH",
+    "JDK_JAVA_OPTIONS", "PHPRC",         "PHP_INI_SCAN_DIR", "TCLLIBPATH",  "PAGER",
+    "MANPAGER",         "MANOPT",        "LESSOPEN",         "LESSCLOSE",   "BROWSER",
+    "SSH_ASKPASS",      "SUDO_ASKPASS",
+};
+
 // Families, by their beginning: the dynamic linker's (LD_PRELOAD loads code into every
 // program the job starts; DYLD_ on macOS), the locale's, bash's own (BASH, BASH_ENV,
 // BASHOPTS, BASH_XTRACEFD, BASH_COMPAT ...), completion's and the line editor's, zsh's,
-// mksh's (KSH_VERSION, KSHUID ...), and zsh's tables of disabled names.
+// mksh's (KSH_VERSION, KSHUID ...), and zsh's tables of disabled names; then the families
+// of the programs a job starts: the C library's tunables and allocator (GLIBC_TUNABLES,
+// MALLOC_CHECK_ ...), Perl's (PERL5OPT, PERL5LIB, PERL5DB, PERL_UNICODE, PERLIO ...),
+// Python's (PYTHONPATH, PYTHONSTARTUP, PYTHONBREAKPOINT ...), Node's and npm's
+// (NODE_OPTIONS, npm_config_script_shell ...), Java's (JAVA_TOOL_OPTIONS, _JAVA_OPTIONS,
+// JAVA_HOME ...), Ruby's and its gems' (RUBYOPT, RUBYLIB, GEM_PATH ...) and Lua's
+// (LUA_INIT, LUA_PATH ...).
 constexpr std::string_view kFamilies[] = {
-    "LD_", "DYLD_", "LC_", "BASH", "COMP_", "READLINE_", "ZSH_", "ZLE_", "KSH", "dis_",
+    "LD_",   "DYLD_",       "LC_",         "BASH",    "COMP_",  "READLINE_", "ZSH_",   "ZLE_",
+    "KSH",   "dis_",        "GLIBC_",      "MALLOC_", "PERL5",  "PERL_",     "PERLIO", "PYTHON",
+    "NODE_", "npm_config_", "NPM_CONFIG_", "JAVA_",   "_JAVA_", "RUBY",      "GEM_",   "LUA_",
 };
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -263,7 +287,8 @@ bool IsShellName(std::string_view name) {
 }
 
 bool IsShellSpecialName(std::string_view name) {
-  if (Holds(kRunsCode, name) || Holds(kChangeTheShell, name) || Holds(kKeptByTheShell, name)) {
+  if (Holds(kRunsCode, name) || Holds(kChangeTheShell, name) || Holds(kKeptByTheShell, name) ||
+      Holds(kReadByPrograms, name)) {
     return true;
   }
   return std::any_of(std::begin(kFamilies), std::end(kFamilies), [name](std::string_view family) {

@@ -19,10 +19,13 @@ bool CanNameVariable(std::string_view name);
 bool IsShellName(std::string_view name);
 
 // Whether a POSIX shell, bash, zsh or mksh gives `name` a meaning (exact letter case: the
-// shells tell PATH from path). A job sources the shell command file, so each field becomes
-// an assignment in the job's own shell: a name the shell reads as a prompt, a startup file,
-// a search path or an arithmetic value would run a fetched value as code or change how the
-// rest of the job runs. Names that are no variable names at all are not judged here.
+// shells tell PATH from path), or the programs the job starts read it from the environment
+// as code, options or a path to code (the dynamic linker, the C library, Perl, Python, Node,
+// Java, Ruby, Lua, PHP, pagers). A job sources the shell command file, so each field becomes
+// an exported assignment in the job's own shell: a name the shell reads as a prompt, a
+// startup file, a search path or an arithmetic value, or one a later program reads as its
+// options, would run a fetched value as code or change how the rest of the job runs. Names
+// that are no variable names at all are not judged here.
 bool IsShellSpecialName(std::string_view name);
 
 // Whether `name` can name a variable of a shell command file: a shell name that the shell

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "driver/exit_status.h"
 #include "driver/run_state.h"
@@ -14,14 +15,10 @@
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "querydef/field_names.h"
+#include "querydef/parameter_guard.h"
 #include "querydef/statement_scan.h"
 
 namespace {
-
-// What a run keeps of a value: a statement line 199 characters, a field name, type or
-// length 29.
-constexpr size_t kSqlLineChars = 199;
-constexpr size_t kFieldValueChars = 29;
 
 // The value of `key`, cut to `maxChars` characters. The profile reader's buffer counts its
 // own units (bytes, or UTF-16 units on Windows); four of them are enough for any character.
@@ -39,10 +36,12 @@ KERBOLIN_PRINTF_FORMAT(1, 2) void Trace(const char* format, ...) {
   va_end(args);
 }
 
-std::string KeyName(const char* prefix, const char* numberFormat, int n) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, numberFormat, n);
-  return std::string(prefix) + digits;
+// Refuses the statement for what `scan` found in it.
+int ReportStatement(const StatementScan& scan) {
+  const std::string what(ScanFindingText(scan.finding));
+  const std::string reading(scan.reading);
+  std::printf("SQL-Anweisung abgelehnt: %s (gelesen wie %s)\n", what.c_str(), reading.c_str());
+  return kExitUnusableSection;
 }
 
 int ReportTooLong() {
@@ -55,7 +54,8 @@ int ReportTooLong() {
 int ReadTextFamily(const ProfileSection& section, const char* prefix,
                    std::array<std::string, kMaxFields>& entries, bool isNameFamily) {
   for (int n = 1;; ++n) {
-    std::string value = ReadEntry(section, KeyName(prefix, "%02d", n), kFieldValueChars);
+    std::string value =
+        ReadEntry(section, QueryKeyName(prefix, kFieldKeyDigits, n), kFieldEntryMaxChars);
     Trace("  '%s'\n", value.c_str());
     if (value.empty()) return 0;
     if (n > kMaxFields) {
@@ -74,6 +74,12 @@ int ReadTextFamily(const ProfileSection& section, const char* prefix,
 }
 
 }  // namespace
+
+std::string QueryKeyName(std::string_view prefix, int digits, int n) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%0*d", digits, n);
+  return std::string(prefix) + number;
+}
 
 std::string QueryFilePath(const std::string& dbSystem) {
   return kQueryFilePrefix + dbSystem + kQueryFileSuffix;
@@ -114,7 +120,7 @@ int GetIniValues(const std::string& sectionName) {
   // The lines are joined with one blank before each, and one more blank stands for the
   // empty line that ends the family.
   for (int n = 1;; ++n) {
-    std::string line = ReadEntry(*section, KeyName("SQL", "%03d", n), kSqlLineChars);
+    std::string line = ReadEntry(*section, QueryKeyName("SQL", kSqlKeyDigits, n), kSqlLineMaxChars);
     runState.sqlText += ' ';
     runState.sqlText += line;
     if (CountChars(runState.sqlText) > static_cast<size_t>(kMaxStatementChars)) {
@@ -145,11 +151,34 @@ int GetIniValues(const std::string& sectionName) {
 
   Trace("  >>>>> FLEN <<<<<\n");
   for (int n = 1; n <= kMaxFields; ++n) {
-    std::string value = ReadEntry(*section, KeyName("FLEN", "%02d", n), kFieldValueChars);
+    std::string value =
+        ReadEntry(*section, QueryKeyName("FLEN", kFieldKeyDigits, n), kFieldEntryMaxChars);
     int32_t length = ParseDecimal(value);
     Trace("  '%d'\n", length);
     if (value.empty()) break;
     runState.fieldLengths[n - 1] = length;
+  }
+
+  // The stored statement, with a harmless value in its place, is one statement in every
+  // reading; then the value must stay data where the statement puts it, in the readings of
+  // the connected server.
+  std::vector<size_t> starts;
+  const StatementScan stored =
+      ScanStatement(SpliceValue(runState.sqlText, kHarmlessStandIn, &starts));
+  if (stored.finding != ScanFinding::kOneStatement) return ReportStatement(stored);
+  const std::vector<size_t> readings = ReadingsOfDialect(runState.sqlDialect);
+  const ParameterCheck check = CheckParameter(runState.sqlText, runState.replParm, readings);
+  if (check.finding == ParameterFinding::kControlCharacter) {
+    std::printf("Schluesselwert (ReplParm) abgelehnt: %s (0x%02X an Stelle %zu)\n",
+                std::string(ParameterFindingText(check.finding)).c_str(),
+                static_cast<unsigned char>(runState.replParm[check.offset]), check.offset + 1);
+    return kExitUnusableSection;
+  }
+  if (check.finding != ParameterFinding::kStaysData) {
+    std::printf("Schluesselwert (ReplParm) abgelehnt: %s (gelesen wie %s)\n",
+                std::string(ParameterFindingText(check.finding)).c_str(),
+                std::string(check.reading).c_str());
+    return kExitUnusableSection;
   }
 
   runState.sqlWork = runState.sqlText;
@@ -159,13 +188,10 @@ int GetIniValues(const std::string& sectionName) {
   runState.sqlText = runState.sqlWork;
   Trace("    >>> modifizierte SQL-Anweisung <<< \n");
   Trace("  '%s'\n", runState.sqlText.c_str());
-  // One statement per run: a value must not end the statement and start one of its own.
-  const StatementScan scan = ScanStatement(runState.sqlText);
-  if (scan.finding != ScanFinding::kOneStatement) {
-    const std::string what(ScanFindingText(scan.finding));
-    const std::string reading(scan.reading);
-    std::printf("SQL-Anweisung abgelehnt: %s (gelesen wie %s)\n", what.c_str(), reading.c_str());
-    return kExitUnusableSection;
+  // One statement per run, read once more as the server reads it.
+  for (size_t reading : readings) {
+    const StatementScan scan = ScanStatementAs(runState.sqlText, reading);
+    if (scan.finding != ScanFinding::kOneStatement) return ReportStatement(scan);
   }
   Trace("End GetIniValues\n");
   return 0;

@@ -10,6 +10,18 @@
 // The placeholder that a statement line may hold.
 inline constexpr char kPlaceholder[] = "$parm01";
 
+// What a run keeps of a value of the section: a statement line up to 199 characters, a field
+// name, type or length up to 29; the rest of a longer value is dropped.
+inline constexpr size_t kSqlLineMaxChars = 199;
+inline constexpr size_t kFieldEntryMaxChars = 29;
+// The numbered keys: SQL001, SQL002, ... and FELD01, FTYP01, FLEN01, ...
+inline constexpr int kSqlKeyDigits = 3;
+inline constexpr int kFieldKeyDigits = 2;
+
+// The key of entry `n` of the family `prefix`, its number written with `digits` digits:
+// QueryKeyName("SQL", kSqlKeyDigits, 7) is "SQL007".
+std::string QueryKeyName(std::string_view prefix, int digits, int n);
+
 // The name of the query definition file for the database system tag `dbSystem`, which is
 // taken unchanged, whatever its length.
 std::string QueryFilePath(const std::string& dbSystem);
@@ -24,8 +36,11 @@ bool SubstitutePlaceholder(std::string& statement, std::string_view replacement,
 // `runState.sqlText` and the field table, and substitutes `runState.replParm`. Traces its
 // steps when `runState.debugMode` is set. Returns 0 when the statement is ready, or 3 when
 // the section lacks its SQL text, field names or field types, exceeds the limits of a run,
-// or when the statement after substitution is not exactly one statement in every reading of
-// statement_scan.h (the limits and the second statement are reported even without trace).
+// when the stored statement (with a harmless value) is not exactly one statement in every
+// reading of statement_scan.h, when the value does not stay data where the statement puts
+// it (parameter_guard.h, judged by the readings of `runState.sqlDialect`), or when the
+// finished statement is not one statement in those readings (the limits and the refusals
+// are reported even without trace).
 int GetIniValues(const std::string& sectionName);
 
 #endif  // KERBOLIN_QUERYDEF_QUERY_DEFINITION_H_

@@ -1,7 +1,8 @@
 // The readings of a statement text. Each is a small scanner that walks the text once and
 // skips what its database skips: string literals, quoted names, comments. Where readings
 // differ in a detail whose effect is not certain (nested comments, a lone CR in a comment,
-// a literal right after a number), the text is refused outright instead of read one way.
+// a literal right after a number, a literal continued across a line break, what stands in an
+// executable comment), the text is refused outright instead of read one way.
 #include "querydef/statement_scan.h"
 
 #include <algorithm>
@@ -26,15 +27,21 @@ struct Reading {
   bool alternativeQuotes = false;      // q'[...]', nq'{...}' and the like
   bool hashInWords = false;            // a name may hold '#'
   bool parameterSuffixes = false;      // $name(...) is one parameter token, '(' to ')'
+  bool literalContinuation = false;    // 'a'<line break>'b' is one literal, read as the first
 };
 
 constexpr Reading kReadings[] = {
-    {.name = "PostgreSQL", .escapeStrings = true, .plainBitStrings = true, .dollarQuotes = true},
+    {.name = "PostgreSQL",
+     .escapeStrings = true,
+     .plainBitStrings = true,
+     .dollarQuotes = true,
+     .literalContinuation = true},
     {.name = "PostgreSQL (standard_conforming_strings off)",
      .backslashInStrings = true,
      .escapeStrings = true,
      .plainBitStrings = true,
-     .dollarQuotes = true},
+     .dollarQuotes = true,
+     .literalContinuation = true},
     {.name = "Oracle", .alternativeQuotes = true, .hashInWords = true},
     {.name = "SQLite", .backtickNames = true, .bracketNames = true, .parameterSuffixes = true},
     {.name = "MariaDB",
@@ -92,7 +99,9 @@ bool IsTagChar(unsigned char c) { return IsTagStart(c) || IsDigit(c); }
 
 class Scanner {
  public:
-  Scanner(std::string_view text, const Reading& reading) : text_(text), reading_(reading) {}
+  Scanner(std::string_view text, const Reading& reading,
+          std::vector<StatementRegion>* regions = nullptr)
+      : text_(text), reading_(reading), regions_(regions) {}
 
   StatementScan Run() {
     if (size_t zero = text_.find('\0'); zero != kNone) return Found(ScanFinding::kZeroByte, zero);
@@ -105,8 +114,10 @@ class Scanner {
       if (c == '/' && At(i_ + 1) == '*') {
         if (reading_.executableComments && (At(i_ + 2) == '!' || Next("M!", i_ + 2))) {
           if (ended_) return Found(ScanFinding::kSecondStatement, terminator_);
-          inExecutableComment_ = true;
-          Advance(2);
+          if (StatementScan problem = SkipExecutableComment();
+              problem.finding != ScanFinding::kOneStatement) {
+            return problem;
+          }
           continue;
         }
         if (StatementScan problem = SkipBlockComment();
@@ -143,6 +154,10 @@ class Scanner {
     return StatementScan{finding, reading_.name, offset};
   }
 
+  void Mark(StatementRegion::Kind kind, size_t begin, size_t end) {
+    if (regions_ != nullptr) regions_->push_back({kind, begin, end});
+  }
+
   bool IsWordChar(unsigned char c) const {
     return IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '$' || c >= 0x80 ||
            (reading_.hashInWords && c == '#');
@@ -174,6 +189,7 @@ class Scanner {
         return false;
       }
     }
+    Mark(StatementRegion::Kind::kComment, i_, end + (end < text_.size() ? 1 : 0));
     Advance(end - i_ + (end < text_.size() ? 1 : 0));
     return true;
   }
@@ -184,8 +200,51 @@ class Scanner {
     const size_t nested = text_.find("/*", open + 2);
     if (nested < close) return Found(ScanFinding::kNestedComment, nested);
     if (close == kNone) return Found(ScanFinding::kOpenComment, open);
+    Mark(StatementRegion::Kind::kComment, open, close + 2);
     Advance(close + 2 - i_);
     return StatementScan{};
+  }
+
+  // MariaDB's "/*!", "/*!NNNNN" and "/*M!": the server runs what stands inside as code, or
+  // skips it as a comment when the version number is newer than itself. Both readings agree
+  // only while the inside holds nothing that could end or open anything: no quote, no ';',
+  // no comment. It ends at the first "*/".
+  StatementScan SkipExecutableComment() {
+    const size_t open = i_;
+    const size_t close = text_.find("*/", open + 2);
+    const size_t end = std::min(close, text_.size());
+    for (size_t k = open + 2; k < end; ++k) {
+      const char c = text_[k];
+      if (c == '\'' || c == '"' || c == '`' || c == ';' || c == '#' ||
+          (c == '/' && At(k + 1) == '*') || (c == '-' && At(k + 1) == '-')) {
+        return Found(ScanFinding::kInExecutableComment, k);
+      }
+    }
+    if (close == kNone) return Found(ScanFinding::kOpenComment, open);
+    Mark(StatementRegion::Kind::kExecutableComment, open, close + 2);
+    Advance(close + 2 - i_);
+    return StatementScan{};
+  }
+
+  // The position of a quote that follows the literal ending before `after` across blanks and
+  // line comments that hold a line break, or kNone: PostgreSQL joins the two literals.
+  size_t ContinuingQuote(size_t after) const {
+    bool lineBreak = false;
+    size_t i = after;
+    while (i < text_.size()) {
+      const char c = text_[i];
+      if (c == '\n' || c == '\r') {
+        lineBreak = true;
+        ++i;
+      } else if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+        ++i;
+      } else if (c == '-' && At(i + 1) == '-') {
+        while (i < text_.size() && text_[i] != '\n' && text_[i] != '\r') ++i;
+      } else {
+        return lineBreak && c == '\'' ? i : kNone;
+      }
+    }
+    return kNone;
   }
 
   // Gives the position after the quote that closes the literal or name opened at `open`,
@@ -217,6 +276,7 @@ class Scanner {
     if (c == '[' && reading_.bracketNames) {
       const size_t close = text_.find(']', i_ + 1);
       if (close == kNone) return Found(ScanFinding::kOpenName, i_);
+      Mark(StatementRegion::Kind::kName, i_, close + 1);
       Advance(close + 1 - i_);
       return StatementScan{};
     }
@@ -224,11 +284,6 @@ class Scanner {
     if (reading_.parameterSuffixes &&
         (c == '@' || c == ':' || c == '#' || (c == '$' && word.empty()))) {
       SkipSqliteParameter();
-      return StatementScan{};
-    }
-    if (c == '*' && At(i_ + 1) == '/' && inExecutableComment_) {
-      inExecutableComment_ = false;
-      Advance(2);
       return StatementScan{};
     }
     if (IsWordChar(static_cast<unsigned char>(c))) {
@@ -242,6 +297,9 @@ class Scanner {
   StatementScan SkipQuoted(char quote, bool backslash, ScanFinding open) {
     const size_t end = QuotedEnd(i_, quote, backslash);
     if (end == kNone) return Found(open, i_);
+    Mark(open == ScanFinding::kOpenName ? StatementRegion::Kind::kName
+                                        : StatementRegion::Kind::kString,
+         i_, end);
     Advance(end - i_);
     return StatementScan{};
   }
@@ -260,7 +318,16 @@ class Scanner {
     bool backslash = reading_.backslashInStrings;
     if (reading_.escapeStrings && WordIs(word, "e")) backslash = true;
     if (reading_.plainBitStrings && (WordIs(word, "b") || WordIs(word, "x"))) backslash = false;
-    return SkipQuoted('\'', backslash, ScanFinding::kOpenString);
+    if (StatementScan problem = SkipQuoted('\'', backslash, ScanFinding::kOpenString);
+        problem.finding != ScanFinding::kOneStatement) {
+      return problem;
+    }
+    if (reading_.literalContinuation) {
+      if (size_t quote = ContinuingQuote(i_); quote != kNone) {
+        return Found(ScanFinding::kLiteralAcrossLineBreak, quote);
+      }
+    }
+    return StatementScan{};
   }
 
   // Oracle's q'<d>...<d>': the literal ends at the closing delimiter followed by a quote;
@@ -279,6 +346,7 @@ class Scanner {
     if (delimiter == '<') closing = '>';
     const size_t close = text_.find(std::string{closing, '\''}, open + 2);
     if (close == kNone) return Found(ScanFinding::kOpenString, open);
+    Mark(StatementRegion::Kind::kString, open, close + 2);
     Advance(close + 2 - i_);
     return StatementScan{};
   }
@@ -304,6 +372,7 @@ class Scanner {
     const std::string_view delimiter = text_.substr(i_, end + 1 - i_);
     const size_t close = text_.find(delimiter, end + 1);
     if (close == kNone) return Found(ScanFinding::kOpenDollarQuote, i_);
+    Mark(StatementRegion::Kind::kDollarQuote, i_, close + delimiter.size());
     Advance(close + delimiter.size() - i_);
     return StatementScan{};
   }
@@ -330,6 +399,7 @@ class Scanner {
         break;
       }
     }
+    Mark(StatementRegion::Kind::kParameter, i_, i);
     Advance(i - i_);
   }
 
@@ -339,7 +409,7 @@ class Scanner {
   size_t wordBegin_ = 0;  // the word before i_ is text_[wordBegin_, i_)
   bool ended_ = false;    // a ';' has ended the statement
   size_t terminator_ = 0;
-  bool inExecutableComment_ = false;
+  std::vector<StatementRegion>* regions_;
 };
 
 }  // namespace
@@ -350,6 +420,14 @@ std::string_view StatementReadingName(size_t reading) { return kReadings[reading
 
 StatementScan ScanStatementAs(std::string_view text, size_t reading) {
   return Scanner(text, kReadings[reading]).Run();
+}
+
+std::vector<StatementRegion> StatementRegionsAs(std::string_view text, size_t reading,
+                                                StatementScan* scan) {
+  std::vector<StatementRegion> regions;
+  const StatementScan found = Scanner(text, kReadings[reading], &regions).Run();
+  if (scan != nullptr) *scan = found;
+  return regions;
 }
 
 StatementScan ScanStatement(std::string_view text) {
@@ -384,6 +462,10 @@ std::string_view ScanFindingText(ScanFinding finding) {
       return "eine Zeichenkette mit unklarem q-Praefix";
     case ScanFinding::kZeroByte:
       return "ein NUL-Zeichen";
+    case ScanFinding::kLiteralAcrossLineBreak:
+      return "eine Zeichenkette nach einer Zeichenkette und einem Zeilenumbruch";
+    case ScanFinding::kInExecutableComment:
+      return "ein Anfuehrungszeichen, ';' oder Kommentar in einem ausfuehrbaren Kommentar '/*!'";
   }
   return "unbekannter Befund";
 }

@@ -81,9 +81,27 @@ const ScanCase kCases[] = {
     {"MariaDB: \"--\" without a blank is code", "SELECT 1 --' \n ; DELETE FROM t ; -- '",
      ScanFinding::kSecondStatement, "PostgreSQL"},
     {"MariaDB runs what stands in /*! ... */", "SELECT 1 /*! ; DELETE FROM t */",
-     ScanFinding::kSecondStatement, "MariaDB"},
-    {"MariaDB's /*M! too", "SELECT 1 /*M!100000 ; DELETE FROM t */", ScanFinding::kSecondStatement,
-     "MariaDB"},
+     ScanFinding::kInExecutableComment, "MariaDB"},
+    {"MariaDB's /*M! too", "SELECT 1 /*M!100000 ; DELETE FROM t */",
+     ScanFinding::kInExecutableComment, "MariaDB"},
+    {"a versioned comment newer than the server is skipped, its quote with it",
+     "SELECT 'x' /*!999999 ' */ --2; CREATE TABLE p(a int); -- '",
+     ScanFinding::kInExecutableComment, "MariaDB"},
+    {"a line comment in an executable comment", "SELECT 1 /*! -- */ , 2",
+     ScanFinding::kInExecutableComment, "MariaDB"},
+    {"an executable comment without quote, ';' or comment", "SELECT 1 /*!50000 + 1 */ FROM t",
+     ScanFinding::kOneStatement, nullptr},
+    {"an open executable comment", "SELECT 1 /*! + 1", ScanFinding::kOpenComment, "PostgreSQL"},
+
+    // PostgreSQL joins literals across a line break and reads the second as the first.
+    {"a literal continued across a line break", "SELECT E'a'\n'\\' x ' = '\\' ; x ; -- '",
+     ScanFinding::kLiteralAcrossLineBreak, "PostgreSQL"},
+    {"across a CR and a line comment", "SELECT 'a' -- c\r'b'", ScanFinding::kLiteralAcrossLineBreak,
+     "PostgreSQL"},
+    {"literals side by side on one line stay two", "SELECT 'a' 'b' FROM t",
+     ScanFinding::kOneStatement, nullptr},
+    {"a line break between a literal and a name", "SELECT 'a'\n FROM t", ScanFinding::kOneStatement,
+     nullptr},
 
     // Oracle.
     {"a q-quote holds quotes", "SELECT q'[ ' ]' ; DELETE FROM t ; -- ' ]' '",
@@ -121,6 +139,28 @@ TEST(StatementScanTest, OffsetPointsAtTheTerminatorOrWhatStaysOpen) {
   EXPECT_EQ(ScanStatement("SELECT 'a';  x").offset, 10u);
   EXPECT_EQ(ScanStatement("SELECT 1, 'abc").offset, 10u);
   EXPECT_EQ(ScanStatement("SELECT 1 /* a").offset, 9u);
+}
+
+TEST(StatementScanTest, RegionsAreWhatEachReadingSkips) {
+  using Kind = StatementRegion::Kind;
+  const std::string text = "SELECT 'a', \"b\" /* c */ -- d\n /*! e */ $$f$$";
+  size_t postgres = 0;
+  size_t mariadb = 0;
+  while (StatementReadingName(postgres) != "PostgreSQL") ++postgres;
+  while (StatementReadingName(mariadb) != "MariaDB") ++mariadb;
+  EXPECT_EQ(StatementRegionsAs(text, postgres),
+            (std::vector<StatementRegion>{{Kind::kString, 7, 10},
+                                          {Kind::kName, 12, 15},
+                                          {Kind::kComment, 16, 23},
+                                          {Kind::kComment, 24, 29},
+                                          {Kind::kComment, 30, 38},
+                                          {Kind::kDollarQuote, 39, 44}}));
+  EXPECT_EQ(StatementRegionsAs(text, mariadb),
+            (std::vector<StatementRegion>{{Kind::kString, 7, 10},
+                                          {Kind::kString, 12, 15},
+                                          {Kind::kComment, 16, 23},
+                                          {Kind::kComment, 24, 29},
+                                          {Kind::kExecutableComment, 30, 38}}));
 }
 
 TEST(StatementScanTest, ReadingsAreNamedAndScannedOneByOne) {

@@ -3,7 +3,6 @@
 #include "sysconfig/record_file.h"
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "driver/run_state.h"
@@ -12,75 +11,7 @@
 #include "platform/secure_wipe.h"
 #include "sysconfig/value_cipher.h"
 
-namespace {
-
-// Line limits of a record, each counting the terminator of the line buffer the files were
-// written for: a first line holds at most 199 characters, a second line at most 399.
-constexpr size_t kFirstLineLimit = 200;
-constexpr size_t kSecondLineLimit = 400;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
-
-int SysRecordReader::GetByte() {
-  int c = EOF;
-  if (file_ != nullptr) {
-    c = std::getc(file_);
-  } else if (offset_ < bytes_.size()) {
-    c = static_cast<unsigned char>(bytes_[offset_]);
-  }
-  if (c != EOF) ++offset_;
-  return c;
-}
-
-void SysRecordReader::UngetByte(int c) {
-  --offset_;
-  if (file_ != nullptr) std::ungetc(c, file_);
-}
-
 bool SysRecordReader::ReadLine(size_t limit, std::string* line, SysRecordLine* facts) {
-  if (file_ == nullptr) return ReadLineInMemory(limit, line, facts);
-  *facts = SysRecordLine();
-  facts->start = offset_;
-  line->clear();
-  bool readAny = false;
-  while (line->size() + 1 < limit) {
-    int c = GetByte();
-    if (c == EOF) break;
-    readAny = true;
-    // The files come from Windows machines: CR LF is a line end like LF and takes only
-    // the one place of the LF. A CR before anything else is an ordinary character.
-    if (c == '\r') {
-      const int next = GetByte();
-      if (next == '\n') {
-        c = '\n';
-        facts->lineEndBytes = 2;
-      } else if (next != EOF) {
-        UngetByte(next);
-      }
-    }
-    line->push_back(static_cast<char>(c));
-    if (c == '\n') {
-      if (facts->lineEndBytes == 0) facts->lineEndBytes = 1;
-      break;
-    }
-  }
-  facts->bytes = offset_ - facts->start;
-  facts->cutByLimit = facts->lineEndBytes == 0 && line->size() + 1 >= limit;
-  // The line is a zero-terminated text: whatever follows a zero byte was read but is not
-  // part of it.
-  const size_t zero = line->find('\0');
-  if (zero != std::string::npos) {
-    line->resize(zero);
-    facts->zeroByte = true;
-  }
-  return readAny;
-}
-
-bool SysRecordReader::ReadLineInMemory(size_t limit, std::string* line, SysRecordLine* facts) {
   *facts = SysRecordLine();
   facts->start = offset_;
   line->clear();
@@ -118,8 +49,8 @@ bool SysRecordReader::Next(SysRecord* record) {
   SysRecordLine firstFacts;
   SysRecordLine secondFacts;
   // A failed first read needs no check: the second read then fails as well.
-  const bool readFirst = ReadLine(kFirstLineLimit, &first, &firstFacts);
-  if (!ReadLine(kSecondLineLimit, &second, &secondFacts)) {
+  const bool readFirst = ReadLine(kSysFirstLineLimit, &first, &firstFacts);
+  if (!ReadLine(kSysSecondLineLimit, &second, &secondFacts)) {
     endsWithUnpairedLine_ = readFirst;
     unpairedLine_ = firstFacts;
     return false;
@@ -174,14 +105,6 @@ bool FindSysRecord(SysRecordReader* reader, std::string_view section, std::strin
   return false;
 }
 
-std::string FindSysValue(std::FILE* file, std::string_view section, std::string_view key,
-                         int32_t number) {
-  SysRecordReader reader(file);
-  SysRecord taken;
-  if (!FindSysRecord(&reader, section, key, number, &taken)) return std::string();
-  return DecryptHexValue(taken.value, kConfigKey);
-}
-
 void FindSysValues(SysRecordReader* reader, std::string_view section,
                    std::span<const std::string_view> keys, int32_t number,
                    std::span<std::string> values) {
@@ -203,10 +126,8 @@ void FindSysValues(SysRecordReader* reader, std::string_view section,
 
 void GetSysIniValue(std::string_view section, std::string_view key, int32_t number,
                     const std::string& fileName) {
-  SecureWipe(&runState.sysValue);
-  std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFile(fileName));
-  if (!file) return;
-  runState.sysValue = FindSysValue(file.get(), section, key, number);
+  GetSysIniValues(section, std::span<const std::string_view>(&key, 1), number, fileName,
+                  std::span<std::string>(&runState.sysValue, 1));
 }
 
 void GetSysIniValues(std::string_view section, std::span<const std::string_view> keys,

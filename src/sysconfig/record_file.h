@@ -7,10 +7,25 @@
 #define KERBOLIN_SYSCONFIG_RECORD_FILE_H_
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
+
+// Line limits of a record, each counting the terminator of the line buffer the files were
+// written for: a first line holds at most 199 characters, a second line at most 399, a line
+// feed included. Lines that are to be read back whole keep one character free for it.
+inline constexpr size_t kSysFirstLineLimit = 200;
+inline constexpr size_t kSysSecondLineLimit = 400;
+inline constexpr size_t kSysFirstLineMaxChars = kSysFirstLineLimit - 2;
+inline constexpr size_t kSysSecondLineMaxChars = kSysSecondLineLimit - 2;
+// A field holds 200 characters, so a value 12 blocks of 16 digits: 96 bytes of plaintext.
+// Every reader with the format's fixed fields overruns them on a longer field, even while it
+// only passes over the record.
+inline constexpr size_t kSysFieldMaxChars = 200;
+inline constexpr size_t kSysValueMaxBytes = 96;
+// The settings a run looks up, in the order of the run.
+inline constexpr std::string_view kSysSettingKeys[] = {"NET8", "SCHEMA", "LOGIN", "PASS",
+                                                       "DB_SYSTEM"};
 
 // Where one line of a record stands in the file and how its read ended. Offsets count
 // bytes from the start of the file.
@@ -44,15 +59,14 @@ enum SysRecordFit : unsigned {
   kFitsByNumber = 4,
 };
 
-// Reads the records of an open file as the lookup does: the first line of a record with
-// at most 199 characters, the second with at most 399 (an over-long line is split, and the
-// rest is read as the next line, which shifts the roles of all later lines), a CR directly
-// before a LF read as part of the line end, and a line's text ending at its first zero
-// byte. The file is read in binary mode; nothing is buffered beyond one line.
+// Reads the records of a file's content, held in memory, as the lookup does: the first line
+// of a record with at most 199 characters, the second with at most 399 (an over-long line is
+// split, and the rest is read as the next line, which shifts the roles of all later lines), a
+// CR directly before a LF read as part of the line end, and a line's text ending at its first
+// zero byte.
 class SysRecordReader {
  public:
-  explicit SysRecordReader(std::FILE* file) : file_(file) {}
-  // Reads the records of a file's content held in memory; `bytes` must outlive the reader.
+  // `bytes` must outlive the reader.
   explicit SysRecordReader(std::string_view bytes) : bytes_(bytes) {}
 
   // Cuts the next record into `record`. Returns false at the end of the file, that is when
@@ -68,16 +82,10 @@ class SysRecordReader {
   const SysRecordLine& unpairedLine() const { return unpairedLine_; }
 
  private:
-  int GetByte();
-  void UngetByte(int c);
-
   // Reads at most `limit` - 1 characters, stopping after a line feed. Returns false when
   // nothing could be read.
   bool ReadLine(size_t limit, std::string* line, SysRecordLine* facts);
-  // ReadLine on the text in memory: the same lines and facts, found a line at a time.
-  bool ReadLineInMemory(size_t limit, std::string* line, SysRecordLine* facts);
 
-  std::FILE* file_ = nullptr;
   std::string_view bytes_;
   size_t offset_ = 0;  // bytes taken so far
   int recordCount_ = 0;
@@ -95,23 +103,18 @@ unsigned SysRecordFits(const SysRecord& record, std::string_view section, std::s
 bool FindSysRecord(SysRecordReader* reader, std::string_view section, std::string_view key,
                    int32_t number, SysRecord* taken);
 
-// Scans the file from its current position for the first record that fits and returns
-// its decrypted value, or the empty text when none fits. A record fits when its section
-// equals `section`, or its key equals `key`, or it has a number and that number equals
-// `number`.
-std::string FindSysValue(std::FILE* file, std::string_view section, std::string_view key,
-                         int32_t number);
-
-// Looks up every key of `keys` in one pass of `reader`: `values[i]` becomes what
-// FindSysValue would return for `keys[i]` from the reader's position. The pass ends after
-// the last record it needs, and one key schedule decrypts all the values. `values` must
-// have as many places as `keys`.
+// Looks up every key of `keys` in one pass of `reader`: `values[i]` becomes the decrypted
+// value of the first record from the reader's position that fits `keys[i]`, or the empty
+// text when none fits. A record fits when its section equals `section`, or its key equals
+// the key, or it has a number and that number equals `number`. The pass ends after the last
+// record it needs, and one key schedule decrypts all the values. `values` must have as many
+// places as `keys`.
 void FindSysValues(SysRecordReader* reader, std::string_view section,
                    std::span<const std::string_view> keys, int32_t number,
                    std::span<std::string> values);
 
-// Opens `fileName`, looks up like FindSysValue and leaves the result in the run's
-// `sysValue`. A file that cannot be read leaves it empty.
+// Reads `fileName`, looks up the one key like FindSysValues and leaves the result in the
+// run's `sysValue`. A file that cannot be read leaves it empty.
 void GetSysIniValue(std::string_view section, std::string_view key, int32_t number,
                     const std::string& fileName);
 

@@ -32,37 +32,21 @@ std::string WithCrLf(const std::string& text) {
   return out;
 }
 
+// The value the next lookup of `key` alone finds from the reader's position.
+std::string FindOne(SysRecordReader* reader, std::string_view section, std::string_view key,
+                    int32_t number) {
+  std::array<std::string, 1> value = {"stale"};
+  FindSysValues(reader, section, std::span<const std::string_view>(&key, 1), number, value);
+  return value[0];
+}
+
 class FileFixture : public ::testing::Test {
  protected:
-  std::FILE* Open(const std::string& content) {
-    Close();
-    const auto path = dir_.path() / "sys.ini";
-    WriteFile(path, content);
-    file_ = std::fopen(path.string().c_str(), "rb");
-    EXPECT_NE(file_, nullptr);
-    return file_;
-  }
-  void Close() {
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
-  }
-  void TearDown() override { Close(); }
-
-  // Reads `content` from a file and from memory; both must cut the same records at the
-  // same places.
   std::vector<SysRecord> ReadAll(const std::string& content) {
-    SysRecordReader reader(Open(content));
-    SysRecordReader memoryReader{std::string_view(content)};
+    SysRecordReader reader{std::string_view(content)};
     std::vector<SysRecord> records;
     SysRecord record;
-    SysRecord fromMemory;
-    while (reader.Next(&record)) {
-      records.push_back(record);
-      EXPECT_TRUE(memoryReader.Next(&fromMemory));
-      EXPECT_EQ(Describe(fromMemory), Describe(record));
-    }
-    EXPECT_FALSE(memoryReader.Next(&fromMemory));
-    EXPECT_EQ(memoryReader.endsWithUnpairedLine(), reader.endsWithUnpairedLine());
+    while (reader.Next(&record)) records.push_back(record);
     EXPECT_EQ(reader.recordCount(), static_cast<int>(records.size()));
     return records;
   }
@@ -80,11 +64,11 @@ class FileFixture : public ::testing::Test {
 
   std::string Lookup(const std::string& content, const std::string& section, const std::string& key,
                      int32_t number) {
-    return FindSysValue(Open(content), section, key, number);
+    SysRecordReader reader{std::string_view(content)};
+    return FindOne(&reader, section, key, number);
   }
 
   TempDir dir_;
-  std::FILE* file_ = nullptr;
 };
 
 using SysRecordReaderTest = FileFixture;
@@ -308,11 +292,12 @@ TEST_F(RecordFileTest, LookupTakesTheFirstRecordThatFits) {
 }
 
 TEST_F(RecordFileTest, LookupReadsOnlyUpToTheRecordTaken) {
-  std::FILE* file = Open(Record("OTHER", "x") + Record("NET8", "a") + Record("NET8", "b"));
-  EXPECT_EQ(FindSysValue(file, "", "NET8", 0), "a");
+  const std::string content = Record("OTHER", "x") + Record("NET8", "a") + Record("NET8", "b");
+  SysRecordReader reader{std::string_view(content)};
+  EXPECT_EQ(FindOne(&reader, "", "NET8", 0), "a");
   // The scan goes on from where the last one stopped.
-  EXPECT_EQ(FindSysValue(file, "", "NET8", 0), "b");
-  EXPECT_EQ(FindSysValue(file, "", "NET8", 0), "");
+  EXPECT_EQ(FindOne(&reader, "", "NET8", 0), "b");
+  EXPECT_EQ(FindOne(&reader, "", "NET8", 0), "");
 }
 
 TEST_F(RecordFileTest, LookupStreamsALargeFile) {
@@ -353,27 +338,26 @@ TEST_F(RecordFileTest, OneScanGivesEachKeyWhatItsOwnLookupGives) {
     SCOPED_TRACE(c.name);
     for (const std::string& file : {c.file, WithCrLf(c.file)}) {
       std::array<std::string, 5> values = {"stale", "stale", "stale", "stale", "stale"};
-      SysRecordReader reader(Open(file));
+      SysRecordReader reader{std::string_view(file)};
       FindSysValues(&reader, "", keys, 0, values);
       EXPECT_EQ(values, c.expected);
-      values = {"stale", "stale", "stale", "stale", "stale"};
-      SysRecordReader memoryReader{std::string_view(file)};
-      FindSysValues(&memoryReader, "", keys, 0, values);
-      EXPECT_EQ(values, c.expected) << "from memory";
+      for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(Lookup(file, "", std::string(keys[i]), 0), c.expected[i]) << "alone";
+      }
     }
   }
 }
 
 TEST_F(RecordFileTest, OneScanEndsAfterTheLastRecordItNeeds) {
-  std::FILE* file = Open(Record("PASS", "p") + Record("OTHER", "x") + Record("NET8", "n") +
-                         Record("NET8", "again") + Record("PASS", "again"));
+  const std::string content = Record("PASS", "p") + Record("OTHER", "x") + Record("NET8", "n") +
+                              Record("NET8", "again") + Record("PASS", "again");
   const std::string_view keys[] = {"NET8", "PASS"};
   std::array<std::string, 2> values;
-  SysRecordReader reader(file);
+  SysRecordReader reader{std::string_view(content)};
   FindSysValues(&reader, "", keys, 0, values);
   EXPECT_EQ(values[0], "n");
   EXPECT_EQ(values[1], "p");
-  EXPECT_EQ(FindSysValue(file, "", "NET8", 0), "again");
+  EXPECT_EQ(FindOne(&reader, "", "NET8", 0), "again");
 }
 
 TEST_F(RecordFileTest, GetSysIniValuesFillsEveryPlace) {

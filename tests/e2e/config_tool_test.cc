@@ -8,7 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "e2e/installation.h"
 #include "sysconfig/value_cipher.h"
@@ -288,6 +291,48 @@ TEST_F(ConfigToolTest, LockHeldTooLongEndsSetWithStatusFive) {
             "anderer Aufruf haelt die Sperre ../../Files/" +
                 std::string(kConfigLockName) + " laenger als 5 Sekunden\n");
   EXPECT_EQ(ConfigFile(), before);
+}
+
+// A FIFO in place of the lock file held set in its open for good, before the wait began; a
+// directory there is no lock either. Both end set at once with the write-failure status.
+TEST_F(ConfigToolTest, LockFileThatIsNoRegularFileEndsSetAtOnce) {
+  ASSERT_EQ(Config("set", {"NET8", "--value", "alt"}).exitStatus, 0);
+  const std::string before = ConfigFile();
+  const std::filesystem::path lockPath = install_.sysConfigPath().parent_path() / kConfigLockName;
+  for (const char* kind : {"fifo", "directory"}) {
+    SCOPED_TRACE(kind);
+    std::filesystem::remove_all(lockPath);
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(mkfifo(lockPath.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_directory(lockPath);
+    }
+    // Should set wait in the open after all, a writer frees it after 6 seconds, so that the
+    // test fails on the time instead of hanging.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+      const auto freeAt = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+      while (!done.load()) {
+        if (std::chrono::steady_clock::now() >= freeAt) {
+          const int fd = open(lockPath.c_str(), O_WRONLY | O_NONBLOCK);
+          if (fd >= 0) close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ProcessResult set = Config("set", {"NET8", "--value", "neu"});
+    const auto took = std::chrono::steady_clock::now() - start;
+    done.store(true);
+    writer.join();
+    EXPECT_EQ(set.exitStatus, 5);
+    EXPECT_EQ(set.errors,
+              "kerbolin-config: Datei ../../Files/Pellacord.Ini nicht geschrieben: Sperre "
+              "../../Files/" +
+                  std::string(kConfigLockName) + " ist keine gewoehnliche Datei\n");
+    EXPECT_LT(took, std::chrono::seconds(4));
+    EXPECT_EQ(ConfigFile(), before);
+  }
 }
 
 TEST_F(ConfigToolTest, HelpHasTheCommandsExamplesAndStatuses) {

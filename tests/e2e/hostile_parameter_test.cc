@@ -1,7 +1,8 @@
-// End to end: replacement values written as an attacker would write them, on every backend.
-// A value that ends the statement and starts one of its own must be refused before the
-// text reaches the database: status 3, the message, the table and an older command file
-// unchanged.
+// End to end: replacement values written as an attacker would write them, on every backend
+// (PostgreSQL also with a superuser's login). The value must stay data where the stored
+// statement puts it: inside its literal, or a plain value outside quotes. Anything else is
+// refused before the text reaches the database: status 3, the message, the tables and an
+// older command file unchanged. What a job passes reaches the database exactly.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,58 +18,111 @@ const char kSections[] =
     "FELD01=NAME\nFTYP01=CHAR\n"
     "[ID]\nSQL001=SELECT name FROM customers WHERE id = $parm01\n"
     "FELD01=NAME\nFTYP01=CHAR\n"
-    "[ANZAHL]\nSQL001=SELECT count(*) FROM customers\nFELD01=N\nFTYP01=CHAR\n";
+    "[ECHO]\nSQL001=SELECT '$parm01'\nFELD01=W\nFTYP01=CHAR\n"
+    "[IDS]\nSQL001=SELECT count(*) FROM customers WHERE id IN ($parm01)\nFELD01=N\nFTYP01=CHAR\n"
+    "[NAMEN]\nSQL001=SELECT count(*) FROM customers WHERE name IN ($parm01)\n"
+    "FELD01=N\nFTYP01=CHAR\n"
+    "[ANZAHL]\nSQL001=SELECT count(*) FROM customers\nFELD01=N\nFTYP01=CHAR\n"
+    "[PWNED]\nSQL001=SELECT count(*) FROM pwned\nFELD01=N\nFTYP01=CHAR\n";
 
 const char kOldCmdFile[] = "@echo off\r\nset NAME=ALT\r\n";
 
-std::string Refused(const std::string& what, const std::string& reading) {
-  return "SQL-Anweisung abgelehnt: " + what + " (gelesen wie " + reading + ")\n";
+std::string ValueRefused(const std::string& what, const std::string& reading) {
+  return "Schluesselwert (ReplParm) abgelehnt: " + what + " (gelesen wie " + reading + ")\n";
 }
 
-const std::string kSecond = "nach dem ';' folgt eine weitere Anweisung";
+const std::string kLeaves = "er wuerde seine Anfuehrungszeichen verlassen";
+const std::string kNotPlain =
+    "ohne Anfuehrungszeichen sind nur Zahlen, Zeichenketten in '...', Kommas, Punkte, "
+    "Vorzeichen und ein Name erlaubt";
+const std::string kFinished =
+    "Kerbolin: Fertig.\n************************************************************\n";
+
+// The backend a parameter of the suite names: "postgres-superuser" is the PostgreSQL test
+// server with its superuser, who logs in without a password on loopback.
+std::string BackendOf(const std::string& param) {
+  return param == "postgres-superuser" ? "postgres" : param;
+}
+
+// The reading of the connected server that judges a value first.
+std::string ReadingOf(const std::string& param) {
+  const std::string backend = BackendOf(param);
+  if (backend == "sqlite") return "SQLite";
+  if (backend == "postgres") return "PostgreSQL";
+  return "MariaDB";
+}
 
 class HostileParameterTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    REQUIRE_BACKEND(install_, GetParam());
+    REQUIRE_BACKEND(install_, BackendOf(GetParam()));
+    if (GetParam() == "postgres-superuser") {
+      install_.WriteSysConfig({{"NET8", std::getenv("KERBOLIN_TEST_PG_DSN")},
+                               {"SCHEMA", "FIRMA."},
+                               {"LOGIN", "postgres"},
+                               {"PASS", ""},
+                               {"DB_SYSTEM", "TEST"}});
+    }
     install_.WriteQueryFile(kSections);
   }
 
-  // The number of customers, read by a run of its own.
-  std::string CustomerCount() {
+  // The customers as a run of its own reads them: their number, and whether a table pwned
+  // exists (a run that reads it fails).
+  std::string Tables() {
     ProcessResult result = install_.Run({"ANZAHL", "anzahl.bat", "Dummy", "-"});
     EXPECT_EQ(result.exitStatus, 0) << result.output;
-    return ReadFile(install_.workDir() / "anzahl.bat");
+    const std::string count = ReadFile(install_.workDir() / "anzahl.bat");
+    result = install_.Run({"PWNED", "pwned.bat", "Dummy", "-"});
+    return count + (result.exitStatus == 0 ? "pwned" : "");
   }
 
   Installation install_;
 };
 
-TEST_P(HostileParameterTest, ASecondStatementIsRefusedBeforeItReachesTheDatabase) {
+TEST_P(HostileParameterTest, AValueThatLeavesItsPlaceIsRefusedBeforeItReachesTheDatabase) {
+  const std::string reading = ReadingOf(GetParam());
+  const std::string lineFeedAttack =
+      "x' AND E'a'\n'\\' x ' = '\\' ; COMMIT; BEGIN READ WRITE; DELETE FROM customers; COMMIT; -- ";
+  const std::string carriageReturnAttack =
+      "x' AND E'a' -- c\r'\\' x ' = '\\' ; COMMIT; BEGIN READ WRITE; DELETE FROM customers; "
+      "COMMIT; -- ";
   struct Case {
     const char* section;
     std::string value;
     std::string message;
   } cases[] = {
+      // The issue's attacks: a continued literal, a versioned comment, no ';' at all.
+      {"NAME", lineFeedAttack,
+       "Schluesselwert (ReplParm) abgelehnt: er enthaelt ein Steuerzeichen (0x0A an Stelle 12)\n"},
+      {"NAME", carriageReturnAttack,
+       "Schluesselwert (ReplParm) abgelehnt: er enthaelt ein Steuerzeichen (0x0D an Stelle 17)\n"},
+      {"NAME", "x' /*!999999 ' */ --2; CREATE TABLE pwned(a int); -- ",
+       ValueRefused(kLeaves, reading)},
+      {"NAME", "x' DELETE FROM customers --", ValueRefused(kLeaves, reading)},
+      // One statement, but another one: other rows, a function's result.
+      {"NAME", "x' OR '1'='1", ValueRefused(kLeaves, reading)},
+      {"NAME", "x' || pg_read_file('/etc/passwd') || '", ValueRefused(kLeaves, reading)},
       {"NAME", "x'; COMMIT; BEGIN READ WRITE; DELETE FROM customers; COMMIT; --",
-       Refused(kSecond, "PostgreSQL")},
+       ValueRefused(kLeaves, reading)},
       {"NAME", "x'; SET statement_timeout = 0; SELECT pg_sleep(600); --",
-       Refused(kSecond, "PostgreSQL")},
-      {"ID", "1; DELETE FROM customers", Refused(kSecond, "PostgreSQL")},
-      // Where a backslash escapes the quote, the literal goes on past the ';'.
-      {"NAME", "\\'; DELETE FROM customers; -- ", Refused(kSecond, "PostgreSQL")},
-      {"NAME", "x\\'' ; DELETE FROM customers ; -- ",
-       Refused(kSecond, "PostgreSQL (standard_conforming_strings off)")},
-      // MariaDB reads '#' as a comment and runs what stands in /*! ... */.
-      {"NAME", "x' # '\n; DELETE FROM customers; -- ", Refused(kSecond, "MariaDB")},
-      {"NAME", "x' /*! ; DELETE FROM customers */ '", Refused(kSecond, "MariaDB")},
-      {"ID", "1 /* /* */ ; DELETE FROM customers */",
-       Refused("'/*' in einem Kommentar", "PostgreSQL")},
-      {"ID", "1 -- x\r; DELETE FROM customers",
-       Refused("ein Wagenruecklauf ohne Zeilenvorschub in einem Kommentar", "PostgreSQL")},
+       ValueRefused(kLeaves, reading)},
+      {"NAME", "x' # '\n; DELETE FROM customers; -- ",
+       "Schluesselwert (ReplParm) abgelehnt: er enthaelt ein Steuerzeichen (0x0A an Stelle 7)\n"},
+      {"NAME", "x' /*! ; DELETE FROM customers */ '", ValueRefused(kLeaves, reading)},
+      // MariaDB reads the backslash as an escape unless NO_BACKSLASH_ESCAPES is set, which
+      // the session does not know.
+      {"NAME", "\\'; DELETE FROM customers; -- ",
+       ValueRefused(kLeaves, reading == "MariaDB" ? "MariaDB (NO_BACKSLASH_ESCAPES)" : reading)},
+      // Outside quotes only a plain value.
+      {"ID", "1 DELETE FROM customers", ValueRefused(kNotPlain, reading)},
+      {"ID", "1; DELETE FROM customers", ValueRefused(kNotPlain, reading)},
+      {"ID", "1 OR 1=1", ValueRefused(kNotPlain, reading)},
+      {"ID", "0 UNION SELECT version()", ValueRefused(kNotPlain, reading)},
+      {"ID", "1 /* /* */ ; DELETE FROM customers */", ValueRefused(kNotPlain, reading)},
+      {"IDS", "1) OR (1=1", ValueRefused(kNotPlain, reading)},
   };
-  const std::string count = CustomerCount();
-  EXPECT_EQ(count, "@echo off\r\nset N=3\r\n");
+  const std::string before = Tables();
+  EXPECT_EQ(before, "@echo off\r\nset N=3\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     WriteFile(install_.workDir() / "out.bat", kOldCmdFile);
@@ -77,52 +131,111 @@ TEST_P(HostileParameterTest, ASecondStatementIsRefusedBeforeItReachesTheDatabase
     EXPECT_EQ(result.output, c.message);
     EXPECT_EQ(ReadFile(install_.workDir() / "out.bat"), kOldCmdFile);
   }
-  EXPECT_EQ(CustomerCount(), count);
+  EXPECT_EQ(Tables(), before);
 }
 
-TEST_P(HostileParameterTest, SemicolonsInsideTheLiteralAreHarmless) {
-  ProcessResult result =
-      install_.Run({"NAME", "out.bat", "Dummy", "a; DELETE FROM customers; -- /* $$ #"});
-  EXPECT_EQ(result.exitStatus, 0) << result.output;
-  EXPECT_EQ(ReadFile(install_.workDir() / "out.bat"), "@echo off\r\nset NAME=\r\n");
-  result = install_.Run({"NAME", "out.bat", "Dummy", "TEST AG"});
-  EXPECT_EQ(result.exitStatus, 0) << result.output;
-  EXPECT_EQ(ReadFile(install_.workDir() / "out.bat"), "@echo off\r\nset NAME=TEST AG\r\n");
-  EXPECT_EQ(CustomerCount(), "@echo off\r\nset N=3\r\n");
+TEST_P(HostileParameterTest, WhatJobsPassReachesTheDatabaseExactly) {
+  const bool backslashIsPlain = BackendOf(GetParam()) != "mariadb";
+  struct Case {
+    const char* section;
+    std::string value;
+    std::string cmdFile;  // empty: refused, as the value would leave its quotes
+  } cases[] = {
+      {"ECHO", "TEST AG", "@echo off\r\nset W=TEST AG\r\n"},
+      {"NAME", "TEST AG", "@echo off\r\nset NAME=TEST AG\r\n"},
+      {"ECHO", "O''Brien", "@echo off\r\nset W=O'Brien\r\n"},
+      {"ECHO",
+       "K\xc3\xb6ln Stra\xc3\x9f"
+       "e",
+       "@echo off\r\nset W=K\xc3\xb6ln Stra\xc3\x9f"
+       "e\r\n"},
+      {"ECHO", "a; DELETE FROM customers; -- /* $$ #",
+       "@echo off\r\nset W=a; DELETE FROM customers; -- /* $$ #\r\n"},
+      // A Windows path: one literal where the server takes backslashes as they are.
+      {"ECHO", "D:\\Daten\\", backslashIsPlain ? "@echo off\r\nset W=D:\\Daten\\\r\n" : ""},
+      // Where they are, this stays one literal; MariaDB would read the backslash as an escape.
+      {"ECHO", "x\\'' ; DELETE FROM customers ; -- ",
+       backslashIsPlain ? "@echo off\r\nset W=x\\' ; DELETE FROM customers ; --\r\n" : ""},
+      {"IDS", "1,2,3", "@echo off\r\nset N=3\r\n"},
+      {"IDS", " 1, +2 ", "@echo off\r\nset N=2\r\n"},
+      {"NAMEN", "'TEST AG','Mueller & Soehne'", "@echo off\r\nset N=2\r\n"},
+      {"ID", "1", "@echo off\r\nset NAME=TEST AG\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    WriteFile(install_.workDir() / "out.bat", kOldCmdFile);
+    ProcessResult result = install_.Run({c.section, "out.bat", "Dummy", c.value});
+    if (c.cmdFile.empty()) {
+      EXPECT_EQ(result.exitStatus, 3);
+      EXPECT_EQ(result.output, ValueRefused(kLeaves, ReadingOf(GetParam())));
+      EXPECT_EQ(ReadFile(install_.workDir() / "out.bat"), kOldCmdFile);
+      continue;
+    }
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(result.output, kFinished);
+    EXPECT_EQ(ReadFile(install_.workDir() / "out.bat"), c.cmdFile);
+  }
+  EXPECT_EQ(Tables(), "@echo off\r\nset N=3\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, HostileParameterTest, ::testing::ValuesIn(TestBackends()),
-                         [](const auto& param) { return param.param; });
+std::vector<std::string> HostileBackends() {
+  std::vector<std::string> backends = TestBackends();
+#ifdef KERBOLIN_WITH_ODBC
+  backends.push_back("postgres-superuser");
+#endif
+  return backends;
+}
 
-// SQLite: no value may hand a run a library address, load code, or make the run take a
-// gigabyte of memory.
+INSTANTIATE_TEST_SUITE_P(Backends, HostileParameterTest, ::testing::ValuesIn(HostileBackends()),
+                         [](const auto& param) {
+                           std::string name = param.param;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+// SQLite: no statement may hand a run a library address, load code, or make the run take a
+// gigabyte of memory. A value can no longer splice these calls in; the stored statement
+// makes them, with the value as their data, so that the session's own bounds are what is
+// tested.
 TEST(HostileParameterSqliteTest, NoAddressNoExtensionNoGiantValue) {
   Installation install;
   install.SetUpSampleBackend("sqlite");
-  install.WriteQueryFile(kSections);
-  const auto run = [&install](const std::string& value) {
-    return install.Run({"ID", "out.bat", "Dummy", value});
+  install.WriteQueryFile(
+      std::string(kSections) +
+      "[ADRESSE]\nSQL001=SELECT hex(fts3_tokenizer('$parm01'))\n"
+      "FELD01=NAME\nFTYP01=CHAR\n"
+      "[LADEN]\nSQL001=SELECT load_extension('$parm01')\nFELD01=NAME\nFTYP01=CHAR\n"
+      "[TEXT]\nSQL001=SELECT length(printf('%.*c', $parm01, 'x'))\n"
+      "FELD01=NAME\nFTYP01=CHAR\n"
+      "[BLOB]\nSQL001=SELECT length(zeroblob($parm01))\nFELD01=NAME\nFTYP01=CHAR\n");
+  const auto run = [&install](const std::string& section, const std::string& value) {
+    return install.Run({section, "out.bat", "Dummy", value});
   };
+  // The old way in, a value that adds the call, is refused.
+  ProcessResult result = run("ID", "0 UNION SELECT hex(fts3_tokenizer('simple'))");
+  EXPECT_EQ(result.exitStatus, 3) << result.output;
   // Debian's SQLite lets fts3_tokenizer() give the address of a tokenizer module.
-  ProcessResult result = run("0 UNION SELECT hex(fts3_tokenizer('simple'))");
+  result = run("ADRESSE", "simple");
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   EXPECT_EQ(ReadFile(install.workDir() / "out.bat"), "@echo off\r\nset NAME=\r\n");
-  result = run("0 UNION SELECT load_extension('libc.so.6')");
+  result = run("LADEN", "libc.so.6");
   EXPECT_EQ(result.output, "Fehler beim SQL_Fetch_XTab Befehl, RC= -20001\n");
 
-  const ProcessResult plain = run("1");
+  const ProcessResult plain = run("ID", "1");
   ASSERT_EQ(plain.exitStatus, 0);
   // printf() of 99 million characters took 200 MB; it now gives NULL at the length limit.
   // Under AddressSanitizer, whose realloc copies every time, SQLite's small steps towards
   // the limit take a minute and the sanitizer's quarantine holds 300 MB: no measure there.
 #if !defined(__SANITIZE_ADDRESS__)
-  result = run("length(printf('%.*c', 99000000, 'x'))");
+  result = run("TEXT", "99000000");
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   if (plain.peakMemoryKiB >= 0) {
     EXPECT_LT(result.peakMemoryKiB - plain.peakMemoryKiB, 40 * 1024);
   }
 #endif
-  result = run("length(zeroblob(999000000))");
+  result = run("BLOB", "999000000");
   EXPECT_EQ(result.exitStatus, PosixExitStatus(-20018));
   EXPECT_EQ(result.output, "Fehler beim SQL_Fetch_XTab Befehl, RC= -20018\n");
   if (plain.peakMemoryKiB >= 0) {
@@ -182,7 +295,7 @@ TEST(HostileParameterSuperuserTest, NoProgramRunsOnThePostgresServer) {
         "x'; COPY (SELECT 1) TO '" + pwned.string() + "'; --"}) {
     result = install.Run({"NAME", "out.bat", "Dummy", value});
     EXPECT_EQ(result.exitStatus, 3) << value;
-    EXPECT_EQ(result.output, Refused(kSecond, "PostgreSQL"));
+    EXPECT_EQ(result.output, ValueRefused(kLeaves, "PostgreSQL"));
     EXPECT_FALSE(std::filesystem::exists(pwned)) << value;
     std::filesystem::remove(pwned);
   }

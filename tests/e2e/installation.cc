@@ -97,4 +97,16 @@ std::vector<std::string> TestBackends() {
   return backends;
 }
 
-int PosixExitStatus(int result) { return result & 0xFF; }
+int PosixExitStatus(int result) {
+  // The rows of kerbolin's table as a POSIX job reads them: 0, 1, 3, 4, 5, 8, 99, 255 (-1)
+  // and 11 (-1013).
+  const int ownRows[] = {0, 1, 3, 4, 5, 8, 99, -1, -1013};
+  const int seen = result & 0xFF;
+  for (int own : ownRows) {
+    if (result == own) return seen;
+  }
+  for (int own : ownRows) {
+    if ((own & 0xFF) == seen) return 8;
+  }
+  return seen;
+}

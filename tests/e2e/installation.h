@@ -62,7 +62,8 @@ std::string SampleDatabaseSql(const std::string& backend = "sqlite");
 // absence is a failure).
 std::vector<std::string> TestBackends();
 
-// The exit status as a POSIX parent sees it: the low 8 bits of the tool's result.
+// The exit status as a POSIX parent sees it: the low 8 bits of the tool's result, or 8 for
+// a database status whose low 8 bits would read as 0 or as one of the tool's own rows.
 int PosixExitStatus(int result);
 
 // Sets up `backend` in `install`; skips the test when that backend is not available, except

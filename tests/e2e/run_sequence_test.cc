@@ -396,6 +396,24 @@ INSTANTIATE_TEST_SUITE_P(
       return std::get<0>(param.param) + "_" + std::get<1>(param.param).name;
     });
 
+// MariaDB refuses a write in the read-only session with 1792, whose low 8 bits are 0: a
+// POSIX job took the failure for success and went on with the old command file.
+TEST(MaskedFailureTest, DatabaseStatusWithLowBitsZeroIsNoSuccessForAShellJob) {
+  Installation install;
+  REQUIRE_BACKEND(install, "mariadb");
+  install.WriteQueryFile("[Q]\nSQL001=DELETE FROM customers\nFELD01=A\nFTYP01=CHAR\n");
+  WriteFile(install.workDir() / "out.sh", "old");
+  ProcessResult run = install.Run({"Q", "out.sh", "Dummy", "1"});
+  EXPECT_EQ(run.exitStatus, 8);
+  EXPECT_EQ(run.output, "Fehler beim CursorOpen. RC =  -1792\n");
+  EXPECT_EQ(ReadFile(install.workDir() / "out.sh"), "old");
+
+  ProcessResult job = install.RunShell(std::string("'") + KERBOLIN_EXE +
+                                       "' Q out.sh Dummy 1 >/dev/null && echo weiter || "
+                                       "echo abgebrochen $?");
+  EXPECT_EQ(job.output, "abgebrochen 8\n");
+}
+
 TEST_P(RunSequenceTest, ValueWithLineBreakStopsBeforeWriting) {
   WriteFile(install_.workDir() / "out.bat", "old");
   ProcessResult result = install_.Run({"KUNDE", "out.bat", "Dummy", "3"});

@@ -151,12 +151,16 @@ TEST_F(ShellFileTest, EveryVariableAShellSetsItselfIsRefusedAsAFieldName) {
 }
 
 // A value that runs a command where bash or mksh read the name as arithmetic, or as PS4
-// under "set -x", and names that load code into later shells: the run refuses the name
-// before anything is written.
+// under "set -x", and names that load code into later shells or into the programs the job
+// starts (perl, python, node, java, the C library): the run refuses the name before
+// anything is written.
 TEST_F(ShellFileTest, NamesTheShellReadsItselfStopTheRun) {
-  for (const char* name : {"RANDOM", "SECONDS", "OPTIND", "LINES", "COLUMNS", "HISTCMD", "PS4",
-                           "BASH_ENV", "ENV", "PROMPT_COMMAND", "IFS", "PATH", "LD_PRELOAD",
-                           "SRANDOM", "TMOUT", "LINENO", "UID", "EUID", "PPID"}) {
+  const std::string names =
+      "RANDOM SECONDS OPTIND LINES COLUMNS HISTCMD PS4 BASH_ENV ENV PROMPT_COMMAND IFS PATH "
+      "LD_PRELOAD SRANDOM TMOUT LINENO UID EUID PPID ZDOTDIR PERL5OPT PYTHONSTARTUP "
+      "NODE_OPTIONS GLIBC_TUNABLES GCONV_PATH JAVA_TOOL_OPTIONS";
+  std::istringstream words(names);
+  for (std::string name; words >> name;) {
     SCOPED_TRACE(name);
     install_.WriteQueryFile(std::string("[S]\nSQL001=SELECT a FROM werte WHERE id = $parm01\n") +
                             "FELD01=" + name + "\nFTYP01=CHAR\n");

@@ -170,10 +170,14 @@ TEST_F(SqliteFileTest, WriterHoldingItsLockBeyondTheWaitIsAFailedConnect) {
 }
 
 // What a statement could use to reach beyond reading the file is not built in, or bounded.
+// A value cannot add such a call (it is refused as no plain value); the stored statement
+// makes it here.
 TEST_F(SqliteFileTest, NothingBeyondReadingTheFile) {
   Configure("sqlite:firma.db");
+  ProcessResult refused = Run("WERT", "hex(fts3_tokenizer('simple'))");
+  EXPECT_EQ(refused.exitStatus, 3) << refused.output;
   struct Case {
-    const char* value;
+    const char* expression;
     int exitStatus;
     std::string output;
     std::string cmdFile;
@@ -190,9 +194,12 @@ TEST_F(SqliteFileTest, NothingBeyondReadingTheFile) {
       {"sqrt(16) || soundex('Kerbolin')", 0, kFinished, "@echo off\r\nset WERT=4.0K614\r\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.value);
+    SCOPED_TRACE(c.expression);
+    WriteFile(WorkDir() / "Kerbolin.TEST.INI",
+              std::string(kSections) + "[AUSDRUCK]\r\nSQL001=SELECT " + c.expression +
+                  "\r\nFELD01=WERT\r\nFTYP01=CHAR\r\n");
     WriteFile(WorkDir() / "out.bat", "");
-    ProcessResult result = Run("WERT", c.value);
+    ProcessResult result = Run("AUSDRUCK", "-");
     EXPECT_EQ(result.output, c.output);
     EXPECT_EQ(result.exitStatus, c.exitStatus);
     EXPECT_EQ(CmdFile(), c.cmdFile);

@@ -134,13 +134,28 @@ EOT
 "$bench/bench_make_installation" "$work/mariadb-proxy" 10 10 kerbolin_maria_proxy BENCH \
   "$KERBOLIN_TEST_MARIADB_USER" "$KERBOLIN_TEST_MARIADB_PASS"
 
-# Each command: label, folder, program and arguments.
-declare -A dir cmd
+# Each command: a label, the folder it runs in (dir), and its program and arguments in the
+# array cmd_LABEL (with the label's dashes as underscores).
+declare -A dir
 AddCommand() {  # LABEL DIR PROGRAM ARGS...
   local label=$1
   dir[$label]=$2
   shift 2
-  cmd[$label]=$(printf '%q ' "$@")
+  declare -ga "cmd_${label//-/_}"
+  local -n argv="cmd_${label//-/_}"
+  argv=("$@")
+}
+# The program and arguments of LABEL, into the array command_of.
+CommandOf() {  # LABEL
+  local -n argv="cmd_${1//-/_}"
+  command_of=("${argv[@]}")
+}
+# Runs LABEL in its folder, under the program WRAPPER... where one is given.
+RunCommand() {  # LABEL [WRAPPER ARGS...]
+  local label=$1
+  shift
+  CommandOf "$label"
+  (cd "${dir[$label]}" && "$@" "${command_of[@]}")
 }
 AddCommand kerbolin-sqlite "$work/sqlite/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
 AddCommand sqlite3 "$work/sqlite/jobs/run" sqlite3 -readonly firma.db "$query"
@@ -182,14 +197,15 @@ before_labels=()
 for label in kerbolin-sqlite kerbolin-odbc kerbolin-mariadb kerbolin-odbc-proxy \
   kerbolin-mariadb-proxy records-1000 records-100000 sections-1000 sections-10000 \
   "${before_labels[@]}"; do
-  (cd "${dir[$label]}" && rm -f out.bat && eval "${cmd[$label]}" >/dev/null)
+  rm -f "${dir[$label]}/out.bat"
+  RunCommand "$label" >/dev/null
   if ! cmp -s "${dir[$label]}/out.bat" "$work/expected.bat"; then
     echo "$label: unexpected command file" >&2
     exit 1
   fi
 done
 for label in sqlite3 psql mariadb psql-proxy mariadb-proxy; do
-  answer=$(cd "${dir[$label]}" && eval "${cmd[$label]}" | tr '\t' '|')
+  answer=$(RunCommand "$label" | tr '\t' '|')
   [ "$answer" = "$expected_row" ] || { echo "$label: unexpected answer '$answer'" >&2; exit 1; }
 done
 
@@ -197,8 +213,8 @@ declare -A median quartiles peak instructions
 Time() {  # LABEL...
   local args=() label q1 q3 m kib
   for label in "$@"; do
-    args+=("::" "$label" -C "${dir[$label]}")
-    eval "args+=(${cmd[$label]})"
+    CommandOf "$label"
+    args+=("::" "$label" -C "${dir[$label]}" "${command_of[@]}")
   done
   while IFS=$'\t' read -r label m q1 q3 kib; do
     median[$label]=$m
@@ -210,9 +226,8 @@ Count() {  # LABEL...
   local label
   for label in "$@"; do
     rm -f "$work/callgrind.out"
-    (cd "${dir[$label]}" &&
-      eval "valgrind --tool=callgrind --callgrind-out-file=$work/callgrind.out ${cmd[$label]}" \
-        >/dev/null 2>"$work/valgrind.log")
+    RunCommand "$label" valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+      >/dev/null 2>"$work/valgrind.log"
     instructions[$label]=$(awk '/^summary:/ { print $2 }' "$work/callgrind.out" 2>/dev/null || true)
     if [ -z "${instructions[$label]}" ]; then
       echo "$label: no instruction count" >&2
@@ -221,32 +236,15 @@ Count() {  # LABEL...
     fi
   done
 }
-# The messages each program sends to the server in one run, counted by strace on the
-# connection to PORT: every send call (send, sendto, sendmsg, write, writev) is one message,
-# several protocol messages handed to the system in one call count once; and the round trips,
-# the times it sent and then waited for an answer (a successful read after a send).
+# The messages each program sends to the server in one run, and its round trips: strace
+# records the calls on the connection, bench/count_messages.cc counts them.
 declare -A sends trips
 CountMessages() {  # LABEL PORT
-  local trace="$work/strace-$1.txt"
-  (cd "${dir[$1]}" && eval "strace -f -qq -o $trace -e trace=connect,close,sendto,sendmsg,send,write,writev,recvfrom,recvmsg,recv,read ${cmd[$1]}" \
-    >/dev/null 2>&1)
-  local counts
-  counts=$(awk -v port="htons($2)" '
-    { sub(/^[0-9]+ +/, "") }
-    /^connect\(/ {
-      if (index($0, "sin_port=" port)) { f = substr($0, 9); sub(/,.*/, "", f); fd[f] = 1 }
-      next
-    }
-    /^close\(/ { f = substr($0, 7); sub(/\).*/, "", f); delete fd[f]; next }
-    {
-      name = $0; sub(/\(.*/, "", name)
-      if (name !~ /^(send|sendto|sendmsg|write|writev|recv|recvfrom|recvmsg|read)$/) next
-      f = substr($0, length(name) + 2); sub(/,.*/, "", f)
-      if (!(f in fd)) next
-      if (name ~ /^(send|write)/) { n++; sent = 1 }
-      else if (sent && $NF + 0 > 0) { rt++; sent = 0 }
-    }
-    END { print n + 0, rt + 0 }' "$trace")
+  local trace="$work/strace-$1.txt" counts
+  RunCommand "$1" strace -f -qq -o "$trace" \
+    -e trace=connect,close,sendto,sendmsg,send,write,writev,recvfrom,recvmsg,recv,read \
+    >/dev/null 2>&1
+  counts=$("$bench/bench_count_messages" "$trace" "$2")
   sends[$1]=${counts% *}
   trips[$1]=${counts#* }
 }

@@ -1,11 +1,13 @@
 // The one-statement scanner over statements with a replacement value put in, against the
 // byte-by-byte model of the same readings (fuzz/statement_model.cc): every reading must
 // find the same thing at the same place. Besides, a value without quote, backslash or zero
-// byte, put between quotes, must never make more than one statement; and a value the
+// byte, put between quotes, must never make more than one statement nor be refused by the
+// parameter guard (unless it holds a control character); and a value the
 // parameter guard lets through in a reading must leave a statement that is one statement in
 // that reading wherever the statement with a harmless value is.
 //
 // Input: the statement (with "$parm01" where the value goes), a zero byte, the value.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (value.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos) {
     const std::string quoted = " SELECT a FROM t WHERE b = '" + std::string(value) + "' ";
     const StatementScan scan = ScanStatement(quoted);
+    const bool control = std::any_of(value.begin(), value.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\xC2';
+    });
+    if (!control) {
+      const ParameterCheck check = CheckParameter(" SELECT a FROM t WHERE b = '$parm01' ", value,
+                                                  ReadingsOfDialect(SqlDialect{}));
+      FUZZ_CHECK(check.finding == ParameterFinding::kStaysData,
+                 "a value without quote or backslash was refused between quotes: '" +
+                     Visible(std::string(value)) + "' (" + std::string(check.reading) + ")");
+    }
     FUZZ_CHECK(scan.finding == ScanFinding::kOneStatement, "a quoted value made " + Describe(scan) +
                                                                " in " + std::string(scan.reading) +
                                                                ": '" + Visible(quoted) + "'");

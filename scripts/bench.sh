@@ -8,6 +8,9 @@
 #   BENCH_DELAY_MS=20 scripts/bench.sh
 #                                     the delay of each message each way through the proxy
 #                                     (default 2)
+#   BENCH_BEFORE=path/to/kerbolin scripts/bench.sh
+#                                     also measure an earlier build of the program on SQLite
+#                                     and MariaDB, beside this one ("before" and "after")
 #   PG_TEST_PORT, MARIADB_TEST_PORT, BENCH_PG_PROXY_PORT, BENCH_MARIADB_PROXY_PORT
 #                                     the servers' and the proxies' ports (55532, 53316,
 #                                     55533, 53317), so that the benchmark runs beside tests
@@ -42,6 +45,11 @@ cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERBOLIN_BUILD_TE
   -DKERBOLIN_BUILD_BENCHMARKS=ON >"$work/build.log" 2>&1 &&
   cmake --build "$build_dir" -j2 >>"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 exe=$root/$build_dir/kerbolin
+before=${BENCH_BEFORE:-}
+if [ -n "$before" ] && [ ! -x "$before" ]; then
+  echo "BENCH_BEFORE: no program at $before" >&2
+  exit 1
+fi
 bench=$root/$build_dir/bench
 
 # The same data for both databases: 10,000 customers, their names indexed.
@@ -126,13 +134,28 @@ EOT
 "$bench/bench_make_installation" "$work/mariadb-proxy" 10 10 kerbolin_maria_proxy BENCH \
   "$KERBOLIN_TEST_MARIADB_USER" "$KERBOLIN_TEST_MARIADB_PASS"
 
-# Each command: label, folder, program and arguments.
-declare -A dir cmd
+# Each command: a label, the folder it runs in (dir), and its program and arguments in the
+# array cmd_LABEL (with the label's dashes as underscores).
+declare -A dir
 AddCommand() {  # LABEL DIR PROGRAM ARGS...
   local label=$1
   dir[$label]=$2
   shift 2
-  cmd[$label]=$(printf '%q ' "$@")
+  declare -ga "cmd_${label//-/_}"
+  local -n argv="cmd_${label//-/_}"
+  argv=("$@")
+}
+# The program and arguments of LABEL, into the array command_of.
+CommandOf() {  # LABEL
+  local -n argv="cmd_${1//-/_}"
+  command_of=("${argv[@]}")
+}
+# Runs LABEL in its folder, under the program WRAPPER... where one is given.
+RunCommand() {  # LABEL [WRAPPER ARGS...]
+  local label=$1
+  shift
+  CommandOf "$label"
+  (cd "${dir[$label]}" && "$@" "${command_of[@]}")
 }
 AddCommand kerbolin-sqlite "$work/sqlite/jobs/run" "$exe" KUNDE out.bat Dummy "$key"
 AddCommand sqlite3 "$work/sqlite/jobs/run" sqlite3 -readonly firma.db "$query"
@@ -149,6 +172,12 @@ AddCommand kerbolin-mariadb-proxy "$work/mariadb-proxy/jobs/run" "$exe" KUNDE ou
   "$key"
 AddCommand mariadb-proxy "$work/mariadb-proxy/jobs/run" \
   "${mariadb_client[@]/$MARIADB_TEST_PORT/$mariadb_proxy_port}"
+if [ -n "$before" ]; then
+  AddCommand before-sqlite "$work/sqlite/jobs/run" "$before" KUNDE out.bat Dummy "$key"
+  AddCommand before-mariadb "$work/mariadb-run/jobs/run" "$before" KUNDE out.bat Dummy "$key"
+  AddCommand before-mariadb-proxy "$work/mariadb-proxy/jobs/run" "$before" KUNDE out.bat Dummy \
+    "$key"
+fi
 AddCommand floor "$work/sqlite/jobs/run" "$bench/bench_floor" Kerbolin.BENCH.INI floor.out
 AddCommand floor-replace "$work/sqlite/jobs/run" "$bench/bench_floor" Kerbolin.BENCH.INI \
   replaced.out --replace
@@ -163,16 +192,20 @@ for size in 1000 10000; do
 done
 
 # Every run must give the same answer before it is timed.
+before_labels=()
+[ -z "$before" ] || before_labels=(before-sqlite before-mariadb before-mariadb-proxy)
 for label in kerbolin-sqlite kerbolin-odbc kerbolin-mariadb kerbolin-odbc-proxy \
-  kerbolin-mariadb-proxy records-1000 records-100000 sections-1000 sections-10000; do
-  (cd "${dir[$label]}" && rm -f out.bat && eval "${cmd[$label]}" >/dev/null)
+  kerbolin-mariadb-proxy records-1000 records-100000 sections-1000 sections-10000 \
+  "${before_labels[@]}"; do
+  rm -f "${dir[$label]}/out.bat"
+  RunCommand "$label" >/dev/null
   if ! cmp -s "${dir[$label]}/out.bat" "$work/expected.bat"; then
     echo "$label: unexpected command file" >&2
     exit 1
   fi
 done
 for label in sqlite3 psql mariadb psql-proxy mariadb-proxy; do
-  answer=$(cd "${dir[$label]}" && eval "${cmd[$label]}" | tr '\t' '|')
+  answer=$(RunCommand "$label" | tr '\t' '|')
   [ "$answer" = "$expected_row" ] || { echo "$label: unexpected answer '$answer'" >&2; exit 1; }
 done
 
@@ -180,8 +213,8 @@ declare -A median quartiles peak instructions
 Time() {  # LABEL...
   local args=() label q1 q3 m kib
   for label in "$@"; do
-    args+=("::" "$label" -C "${dir[$label]}")
-    eval "args+=(${cmd[$label]})"
+    CommandOf "$label"
+    args+=("::" "$label" -C "${dir[$label]}" "${command_of[@]}")
   done
   while IFS=$'\t' read -r label m q1 q3 kib; do
     median[$label]=$m
@@ -193,9 +226,8 @@ Count() {  # LABEL...
   local label
   for label in "$@"; do
     rm -f "$work/callgrind.out"
-    (cd "${dir[$label]}" &&
-      eval "valgrind --tool=callgrind --callgrind-out-file=$work/callgrind.out ${cmd[$label]}" \
-        >/dev/null 2>"$work/valgrind.log")
+    RunCommand "$label" valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+      >/dev/null 2>"$work/valgrind.log"
     instructions[$label]=$(awk '/^summary:/ { print $2 }' "$work/callgrind.out" 2>/dev/null || true)
     if [ -z "${instructions[$label]}" ]; then
       echo "$label: no instruction count" >&2
@@ -204,32 +236,15 @@ Count() {  # LABEL...
     fi
   done
 }
-# The messages each program sends to the server in one run, counted by strace on the
-# connection to PORT: every send call (send, sendto, sendmsg, write, writev) is one message,
-# several protocol messages handed to the system in one call count once; and the round trips,
-# the times it sent and then waited for an answer (a successful read after a send).
+# The messages each program sends to the server in one run, and its round trips: strace
+# records the calls on the connection, bench/count_messages.cc counts them.
 declare -A sends trips
 CountMessages() {  # LABEL PORT
-  local trace="$work/strace-$1.txt"
-  (cd "${dir[$1]}" && eval "strace -f -qq -o $trace -e trace=connect,close,sendto,sendmsg,send,write,writev,recvfrom,recvmsg,recv,read ${cmd[$1]}" \
-    >/dev/null 2>&1)
-  local counts
-  counts=$(awk -v port="htons($2)" '
-    { sub(/^[0-9]+ +/, "") }
-    /^connect\(/ {
-      if (index($0, "sin_port=" port)) { f = substr($0, 9); sub(/,.*/, "", f); fd[f] = 1 }
-      next
-    }
-    /^close\(/ { f = substr($0, 7); sub(/\).*/, "", f); delete fd[f]; next }
-    {
-      name = $0; sub(/\(.*/, "", name)
-      if (name !~ /^(send|sendto|sendmsg|write|writev|recv|recvfrom|recvmsg|read)$/) next
-      f = substr($0, length(name) + 2); sub(/,.*/, "", f)
-      if (!(f in fd)) next
-      if (name ~ /^(send|write)/) { n++; sent = 1 }
-      else if (sent && $NF + 0 > 0) { rt++; sent = 0 }
-    }
-    END { print n + 0, rt + 0 }' "$trace")
+  local trace="$work/strace-$1.txt" counts
+  RunCommand "$1" strace -f -qq -o "$trace" \
+    -e trace=connect,close,sendto,sendmsg,send,write,writev,recvfrom,recvmsg,recv,read \
+    >/dev/null 2>&1
+  counts=$("$bench/bench_count_messages" "$trace" "$2")
   sends[$1]=${counts% *}
   trips[$1]=${counts#* }
 }
@@ -244,15 +259,19 @@ CountMessages kerbolin-odbc "$PG_TEST_PORT"
 CountMessages psql "$PG_TEST_PORT"
 CountMessages kerbolin-mariadb "$MARIADB_TEST_PORT"
 CountMessages mariadb "$MARIADB_TEST_PORT"
+[ -z "$before" ] || CountMessages before-mariadb "$MARIADB_TEST_PORT"
 
 echo "Timing $runs runs of each command, interleaved ..." >&2
+before_sqlite=() before_proxy=()
+[ -z "$before" ] || { before_sqlite=(before-sqlite); before_proxy=(before-mariadb-proxy); }
 Time kerbolin-sqlite sqlite3 kerbolin-odbc psql kerbolin-mariadb mariadb floor floor-replace \
-  floor-flushed
-Time kerbolin-odbc-proxy psql-proxy kerbolin-mariadb-proxy mariadb-proxy
+  floor-flushed "${before_sqlite[@]}"
+Time kerbolin-odbc-proxy psql-proxy kerbolin-mariadb-proxy mariadb-proxy "${before_proxy[@]}"
 Time records-10 records-1000 records-100000 sections-1000 sections-10000
 echo "Counting instructions with callgrind ..." >&2
 Count kerbolin-sqlite sqlite3 kerbolin-odbc psql kerbolin-mariadb mariadb floor floor-replace \
-  floor-flushed records-10 records-1000 records-100000 sections-1000 sections-10000
+  floor-flushed records-10 records-1000 records-100000 sections-1000 sections-10000 \
+  "${before_sqlite[@]}"
 
 echo "### One run, same query and data"
 echo
@@ -296,7 +315,7 @@ echo "| \`kerbolin\`, ODBC to PostgreSQL | ${sends[kerbolin-odbc]} | ${trips[ker
   "| at most psql's + 3 = $((sends[psql] + 3)) |"
 echo "| \`psql -X -At -c\` | ${sends[psql]} | ${trips[psql]} | |"
 echo "| \`kerbolin\`, ODBC to MariaDB | ${sends[kerbolin-mariadb]} |" \
-  "${trips[kerbolin-mariadb]} | |"
+  "${trips[kerbolin-mariadb]} | at most mariadb's + 3 = $((sends[mariadb] + 3)) |"
 echo "| \`mariadb -N -B -e\` | ${sends[mariadb]} | ${trips[mariadb]} | |"
 
 echo
@@ -316,6 +335,31 @@ LatencyRow kerbolin-odbc-proxy "\`kerbolin\`, ODBC to PostgreSQL" psql-proxy
 LatencyRow psql-proxy "\`psql -X -At -c\`" ""
 LatencyRow kerbolin-mariadb-proxy "\`kerbolin\`, ODBC to MariaDB" mariadb-proxy
 LatencyRow mariadb-proxy "\`mariadb -N -B -e\`" ""
+
+if [ -n "$before" ]; then
+  echo
+  echo "### Before and after"
+  echo
+  echo "\`$before\` (before) against this build (after), beside the tools."
+  echo
+  echo "| measure | before | after | tool |"
+  echo "|---|---|---|---|"
+  echo "| SQLite, instructions | $(Millions "${instructions[before-sqlite]}")" \
+    "($(Ratio "${instructions[before-sqlite]}" "${instructions[sqlite3]}")) |" \
+    "$(Millions "${instructions[kerbolin-sqlite]}")" \
+    "($(Ratio "${instructions[kerbolin-sqlite]}" "${instructions[sqlite3]}")) |" \
+    "$(Millions "${instructions[sqlite3]}") |"
+  echo "| SQLite, wall ms | ${median[before-sqlite]}" \
+    "($(Ratio "${median[before-sqlite]}" "${median[sqlite3]}")) | ${median[kerbolin-sqlite]}" \
+    "($(Ratio "${median[kerbolin-sqlite]}" "${median[sqlite3]}")) | ${median[sqlite3]} |"
+  echo "| MariaDB, messages | ${sends[before-mariadb]} | ${sends[kerbolin-mariadb]} |" \
+    "${sends[mariadb]} |"
+  echo "| MariaDB at $delay_ms ms each way, wall ms | ${median[before-mariadb-proxy]}" \
+    "($(Ratio "${median[before-mariadb-proxy]}" "${median[mariadb-proxy]}")) |" \
+    "${median[kerbolin-mariadb-proxy]}" \
+    "($(Ratio "${median[kerbolin-mariadb-proxy]}" "${median[mariadb-proxy]}")) |" \
+    "${median[mariadb-proxy]} |"
+fi
 
 echo
 echo "### Growth with the installation's files"
@@ -359,12 +403,16 @@ Goal() {  # TEXT VALUE le|lt LIMIT
   echo "- $1: $2 ($words $4): $verdict"
 }
 Goal "SQLite, wall time against sqlite3" \
-  "$(Ratio "${median[kerbolin-sqlite]}" "${median[sqlite3]}")" le 0.8
+  "$(Ratio "${median[kerbolin-sqlite]}" "${median[sqlite3]}")" le 0.6
 Goal "SQLite, instructions against sqlite3" \
-  "$(Ratio "${instructions[kerbolin-sqlite]}" "${instructions[sqlite3]}")" le 0.8
+  "$(Ratio "${instructions[kerbolin-sqlite]}" "${instructions[sqlite3]}")" le 0.4
 Goal "PostgreSQL, messages against psql's + 3" "${sends[kerbolin-odbc]}" le $((sends[psql] + 3))
 Goal "PostgreSQL at $delay_ms ms each way, wall time against psql" \
   "$(Ratio "${median[kerbolin-odbc-proxy]}" "${median[psql-proxy]}")" le 1.2
+Goal "MariaDB, messages against mariadb's + 3" "${sends[kerbolin-mariadb]}" le \
+  $((sends[mariadb] + 3))
+Goal "MariaDB at $delay_ms ms each way, wall time against mariadb" \
+  "$(Ratio "${median[kerbolin-mariadb-proxy]}" "${median[mariadb-proxy]}")" le 1.5
 Goal "ODBC, wall time against psql" "$(Ratio "${median[kerbolin-odbc]}" "${median[psql]}")" le 1.2
 Goal "ODBC, instructions against psql" \
   "$(Ratio "${instructions[kerbolin-odbc]}" "${instructions[psql]}")" le 1.2

@@ -87,6 +87,12 @@ Port=$PG_TEST_PORT
 Database=firmendb
 UseServerSidePrepare=0
 UseDeclareFetch=1
+[kerbolin_pg_backslash]
+Driver=PostgreSQL ANSI
+Servername=127.0.0.1
+Port=$PG_TEST_PORT
+Database=firmendb
+ConnSettings=SET standard_conforming_strings TO off
 EOT
   export ODBCSYSINI="$PG_TEST_DIR" ODBCINI="$PG_TEST_DIR/odbc.ini"
   export KERBOLIN_TEST_PG_DSN=kerbolin_pg KERBOLIN_TEST_PG_LATIN1_DSN=kerbolin_pg_latin1
@@ -94,6 +100,8 @@ EOT
   export KERBOLIN_TEST_PG_UNDOING_DSNS="kerbolin_pg_connsettings kerbolin_pg_pqopt"
   # A data source whose driver would send each statement as a simple query.
   export KERBOLIN_TEST_PG_SIMPLE_DSN=kerbolin_pg_simple
+  # A data source whose sessions read backslashes in every string literal.
+  export KERBOLIN_TEST_PG_BACKSLASH_DSN=kerbolin_pg_backslash
   export KERBOLIN_TEST_PG_USER=kerbolin
   export KERBOLIN_TEST_PG_PASS=kerbolin-pw
   export KERBOLIN_TEST_PG_DRIVER="$driver" KERBOLIN_TEST_PG_PORT="$PG_TEST_PORT"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sysconfig/record_file.h"
 #include "sysconfig/value_cipher.h"
 
 namespace {
@@ -82,6 +83,33 @@ TEST(CheckSysFileTest, NamesEveryTrapWhereItStands) {
 // The rest of an over-long line is read as the next line, so every line after it changes
 // its role. Check names the cut line and leaves the records after it alone until it is
 // mended; their keys still count as present.
+// check and the run's reader share the line limits: a line of exactly the longest length
+// check allows is read whole, one character more is cut by the reader and named by check.
+TEST(CheckSysFileTest, LineLimitsAreTheReadersOwn) {
+  for (size_t extra : {size_t{0}, size_t{1}}) {
+    const std::string first = "L;S;" + std::string(kSysFirstLineMaxChars - 4 + extra, 'x');
+    const std::string second = "25;K8;" + std::string(kSysSecondLineMaxChars - 6 + extra, 'A');
+    for (bool longSecond : {false, true}) {
+      SCOPED_TRACE(std::to_string(extra) + (longSecond ? " second" : " first"));
+      const std::string record =
+          longSecond ? "L;S;T\n" + second + "\n" : first + "\n25;K8;" + Hex("x") + "\n";
+      const std::string file = AllKeys() + record + Record("OTHER", "y", 26);
+      SysRecordReader reader{std::string_view(file)};
+      SysRecord taken;
+      bool cut = false;
+      while (reader.Next(&taken)) {
+        cut = cut || taken.firstLine.cutByLimit || taken.secondLine.cutByLimit;
+      }
+      EXPECT_EQ(cut, extra == 1);
+      bool named = false;
+      for (const std::string& finding : Describe(CheckSysFile(file))) {
+        named = named || finding.find("die Zeile ist laenger als") != std::string::npos;
+      }
+      EXPECT_EQ(named, extra == 1);
+    }
+  }
+}
+
 TEST(CheckSysFileTest, OverlongLinesShiftTheRecordsAfterThem) {
   const std::string shifted = "die Zeile ist laenger als ";
   const std::string rest =

@@ -61,8 +61,6 @@ Arguments ParseArguments(const std::vector<std::string>& argv) {
   return args;
 }
 
-void Complain(const std::string& text) { PrintText(stderr, "kerbolin-config: %s\n", text.c_str()); }
-
 int UsageError(const std::string& text) {
   Complain(text);
   std::fputs("Hilfe: kerbolin-config --help\n", stderr);
@@ -413,6 +411,8 @@ int CommandDescribe(const Arguments& args) {
 }
 
 }  // namespace
+
+void Complain(const std::string& text) { PrintText(stderr, "kerbolin-config: %s\n", text.c_str()); }
 
 void PrintConfigHelp() {
   std::fputs(

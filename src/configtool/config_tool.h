@@ -17,6 +17,9 @@ inline constexpr int kConfigLockWaitSeconds = 5;
 // (code_page.h) and shown from it.
 int RunConfigTool(const std::vector<std::string>& argv);
 
+// Prints a refusal or failure to standard error, after the program's name.
+void Complain(const std::string& text);
+
 // Prints the help with examples to standard output.
 void PrintConfigHelp();
 

@@ -7,6 +7,7 @@
 
 #include "driver/run_state.h"
 #include "driver/text_helpers.h"
+#include "output/command_file.h"
 #include "output/field_format.h"
 #include "platform/console_text.h"
 #include "platform/profile_text.h"
@@ -36,8 +37,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 std::string KeyName(const Family& family, int n) {
   return QueryKeyName(family.prefix, family.digits, n);
 }
-
-std::string Upper(std::string text) { return StrUpper(text); }
 
 // The type tags a run knows: "CHAR, DEC, TXT, VALUE".
 std::string FieldTypeList() {
@@ -363,7 +362,7 @@ class SectionCheck {
       Add(LineOf(KeyName(kFeldFamily, kMaxFields + 1)), KeyName(kFeldFamily, kMaxFields + 1),
           "mehr als 30 Felder; jeder Lauf endet mit Status 3");
     }
-    std::map<std::string, std::string> batchNames;  // upper-cased name -> key
+    std::map<std::string, std::string> foldedNames;  // upper-cased name -> key
     for (int n = 1; n <= fields; ++n) {
       const std::string key = KeyName(kFeldFamily, n);
       const std::string whole = Whole(key);
@@ -373,24 +372,22 @@ class SectionCheck {
             "hat " + std::to_string(CountChars(whole)) +
                 " Zeichen; kerbolin liest 29: " + Quoted(name));
       }
-      if (!CanNameVariable(name)) {
-        Add(LineOf(key), key,
-            Quoted(name) +
-                " kann keine Variable einer Batch-Datei benennen; jeder Lauf endet "
-                "mit Status 3");
-      } else if (auto [at, isNew] = batchNames.emplace(Upper(name), key); !isNew) {
-        Add(LineOf(key), key,
-            Quoted(name) + " ist in einer Batch-Datei dieselbe Variable wie " + at->second +
-                " (Gross-/Kleinschreibung zaehlt dort nicht); der spaetere Wert gewinnt");
-      }
-      if (!IsShellName(name)) {
-        Add(LineOf(key), key,
-            Quoted(name) + " kann keine Variable einer Shell-Datei (.sh) benennen");
-      } else if (IsShellSpecialName(name)) {
-        Add(LineOf(key), key,
-            Quoted(name) +
-                " hat in einer Shell oder einem Programm des Jobs eine eigene Bedeutung und "
-                "kann keine Variable einer Shell-Datei (.sh) benennen");
+      // Every kind of command file, as one query file serves jobs of every kind.
+      for (const CommandFileFormat& format : kCommandFileFormats) {
+        if (!format.canName(name)) {
+          Add(LineOf(key), key, Quoted(name) + std::string(format.refusedText));
+          continue;
+        }
+        if (format.namesFoldCase) {
+          if (auto [at, isNew] = foldedNames.emplace(Upper(name), key); !isNew) {
+            Add(LineOf(key), key,
+                Quoted(name) + " ist in einer Batch-Datei dieselbe Variable wie " + at->second +
+                    " (Gross-/Kleinschreibung zaehlt dort nicht); der spaetere Wert gewinnt");
+          }
+        }
+        if (format.isSpecialName(name)) {
+          Add(LineOf(key), key, Quoted(name) + std::string(format.specialText));
+        }
       }
       // Without FTYP01 no run gets this far; that finding says so.
       if (types == 0) continue;

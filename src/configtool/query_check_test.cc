@@ -147,9 +147,12 @@ TEST(CheckQueryFileTest, EachPlantedFaultGivesItsFinding) {
       {"a name no shell variable takes",
        sqlHead + "FELD01=A-B\nFTYP01=CHAR\n",
        {"3 [Q] FELD01: 'A-B' kann keine Variable einer Shell-Datei (.sh) benennen"}},
-      {"a name the shell gives a meaning",
+      {"a name the shell and cmd give a meaning",
        sqlHead + "FELD01=PATH\nFTYP01=CHAR\n",
-       {"3 [Q] FELD01: 'PATH' hat in einer Shell oder einem Programm des Jobs eine eigene "
+       {"3 [Q] FELD01: 'PATH' hat in einer Batch-Datei eine eigene Bedeutung (von cmd "
+        "berechnet oder der Suchweg von Windows); die Command-Datei ueberschreibt sie fuer den "
+        "Rest des Jobs",
+        "3 [Q] FELD01: 'PATH' hat in einer Shell oder einem Programm des Jobs eine eigene "
         "Bedeutung und kann keine Variable einer Shell-Datei (.sh) benennen"}},
       {"names later shells and programs read as code",
        sqlHead + "FELD01=ZDOTDIR\nFTYP01=CHAR\nFELD02=PERL5OPT\nFTYP02=CHAR\n" +
@@ -160,6 +163,15 @@ TEST(CheckQueryFileTest, EachPlantedFaultGivesItsFinding) {
         "Bedeutung und kann keine Variable einer Shell-Datei (.sh) benennen",
         "7 [Q] FELD03: 'GCONV_PATH' hat in einer Shell oder einem Programm des Jobs eine "
         "eigene Bedeutung und kann keine Variable einer Shell-Datei (.sh) benennen"}},
+      {"a name cmd computes",
+       sqlHead + "FELD01=Date\nFTYP01=CHAR\n",
+       {"3 [Q] FELD01: 'Date' hat in einer Batch-Datei eine eigene Bedeutung (von cmd "
+        "berechnet oder der Suchweg von Windows); die Command-Datei ueberschreibt sie fuer den "
+        "Rest des Jobs"}},
+      {"the error level",
+       sqlHead + "FELD01=ErrorLevel\nFTYP01=CHAR\n",
+       {"3 [Q] FELD01: 'ErrorLevel' kann keine Variable einer Batch-Datei benennen; jeder "
+        "Lauf endet mit Status 3"}},
       {"two names of one batch variable",
        sqlHead + fields + "FELD02=a\nFTYP02=CHAR\n",
        {"5 [Q] FELD02: 'a' ist in einer Batch-Datei dieselbe Variable wie FELD01 "

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "configtool/config_status.h"
+#include "configtool/config_tool.h"
 #include "configtool/query_check.h"
 #include "db/kerbolin_sql.h"
 #include "db/sqlca.h"
@@ -24,8 +25,6 @@
 #include "querydef/query_definition.h"
 
 namespace {
-
-void Complain(const std::string& text) { PrintText(stderr, "kerbolin-config: %s\n", text.c_str()); }
 
 unsigned describeDeadlineSeconds = kDatabaseDeadlineSeconds;
 

@@ -30,16 +30,6 @@ ConnectTarget SplitConnectText(const std::string& connectText) {
   return target;
 }
 
-bool ParseSchemaStatement(const std::string& statement, std::string* schema) {
-  const size_t prefixLength = std::strlen(kSchemaStatement);
-  if (statement.size() < prefixLength ||
-      !EqualsIgnoringCase(std::string_view(statement).substr(0, prefixLength), kSchemaStatement)) {
-    return false;
-  }
-  *schema = statement.substr(prefixLength);
-  return true;
-}
-
 bool IsDatabaseFileSchema(const std::string& schema, const std::string& databasePath) {
   const std::string file = Utf8FromPath(PathFromUtf8(databasePath).stem());
   return EqualsIgnoringCase(schema, "MAIN") || (!file.empty() && EqualsIgnoringCase(schema, file));

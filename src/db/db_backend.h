@@ -42,9 +42,9 @@ struct ConnectTarget {
 
 ConnectTarget SplitConnectText(const std::string& connectText);
 
-// Whether `statement` is the schema statement (its text in any letter case, then the
-// name); gives the name.
-bool ParseSchemaStatement(const std::string& statement, std::string* schema);
+// The statement that makes a schema current on the servers that know it; the schema's name
+// follows it directly.
+inline constexpr char kSchemaStatement[] = "ALTER SESSION SET CURRENT_SCHEMA=";
 
 // Whether `schema` names the one schema of a database file: MAIN, or the file's name
 // without its extension, in any letter case.
@@ -68,9 +68,11 @@ class DbConnection {
   // call; does nothing when no statement runs.
   virtual void CancelRunningStatement() {}
 
-  // Prepares `statement` as a named dynamic statement and executes it without input
-  // values. The status is the execute's, also when the prepare failed.
-  virtual int32_t ExecuteSchemaStatement(const std::string& statement) = 0;
+  // Makes `schema` the session's current schema: by kSchemaStatement and the name where the
+  // server knows that statement, by the server's own means where it does not; a database
+  // with one schema checks the name. Fails with kSqlUnknownSchema where the server says
+  // there is no such schema.
+  virtual int32_t SetCurrentSchema(const std::string& schema) = 0;
 
   // The steps of the one query: prepare, open, describe the select list into `descriptor`
   // (its F), fetch one row into the buffers the descriptor names, close. A step after a

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "db/odbc_driver_manager.h"
@@ -91,8 +92,6 @@ int32_t OdbcError(const OdbcHandle& handle, std::string* text) {
   return status;
 }
 
-std::string Upper(std::string text) { return StrUpper(text); }
-
 void AppendConnectionStringValue(std::string* text, const std::string& value);
 
 // The connection string that names the data source `name`.
@@ -109,7 +108,53 @@ std::string WithSettings(std::string connectionString, const std::string& settin
   return connectionString + settings;
 }
 
+class OdbcConnection;
+
+// What differs between the servers behind the drivers this program knows: the settings the
+// connect adds and the log-in carries, the session's set-up, how a schema is made current,
+// what guards the query before the driver, how it travels, and how the server reads quotes.
+// One is chosen by the driver at the connect (PostgreSQL's, MariaDB's, any other); a new
+// server's quirks are one more of these.
+class OdbcServer {
+ public:
+  virtual ~OdbcServer() = default;
+
+  // What the connect string adds behind the data source's own settings for `service` (the
+  // drivers take the last value of a key). False when the data source's settings cannot be
+  // read.
+  virtual bool DriverSettings(OdbcConnection& /*connection*/, const std::string& /*service*/,
+                              std::string* settings) {
+    settings->clear();
+    return true;
+  }
+  // What the log-in takes before the connect, for a plain schema name, so that it does the
+  // work of statements that would each cost a round trip.
+  virtual void PrepareLogin(OdbcConnection& /*connection*/, const std::string& /*schema*/) {}
+  // Why the server the driver reached (its upper-cased SQL_DBMS_NAME) is not served through
+  // this driver; empty when it is.
+  virtual std::string Refusal(const std::string& dbms) const = 0;
+  // Makes the session read-only (and, on POSIX, UTF-8) in the server's own words, before the
+  // first transaction; may find the schema the log-in made current.
+  virtual int32_t SetUpSession(OdbcConnection& /*connection*/, const std::string& /*schema*/) {
+    return kSqlOk;
+  }
+  virtual int32_t SetCurrentSchema(OdbcConnection& connection, const std::string& schema) = 0;
+  // A failure status when `statement` must not reach the driver; 0 when it may.
+  virtual int32_t GuardQuery(OdbcConnection& /*connection*/, const std::string& /*statement*/) {
+    return kSqlOk;
+  }
+  // Whether the query goes to the driver in one call at the execute (SQLExecDirect) instead
+  // of a prepare and an execute, and what goes in front of it then.
+  virtual bool DirectExecution() const { return false; }
+  virtual std::string QueryPrefix() const { return std::string(); }
+  virtual SqlDialect Dialect(const OdbcConnection& connection) const = 0;
+};
+
 class OdbcConnection : public DbConnection {
+  friend class PostgresServer;
+  friend class MariadbServer;
+  friend class OtherServer;
+
  public:
   int32_t Connect(const ConnectTarget& target) {
     if (!Succeeded(environment_.Allocate(SQL_HANDLE_ENV, SQL_NULL_HANDLE))) {
@@ -126,11 +171,11 @@ class OdbcConnection : public DbConnection {
     SQLSetConnectAttr(connection_.get(), SQL_ATTR_CONNECTION_TIMEOUT,
                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(kOdbcLoginTimeoutSeconds)),
                       0);
-    driverKind_ = IdentifyDriver(target.service);
-    PrepareLogin(target.schema);
+    server_ = ServerFor(IdentifyDriver(target.service));
+    if (IsPlainSchemaName(target.schema)) server_->PrepareLogin(*this, target.schema);
     SQLRETURN rc;
     std::string driverSettings;
-    if (!DriverSettings(target.service, &driverSettings)) {
+    if (!server_->DriverSettings(*this, target.service, &driverSettings)) {
       return Fail(kOtherOdbcFailure, "Die Einstellungen der Datenquelle sind nicht lesbar");
     }
     const bool isConnectionString = target.service.find('=') != std::string::npos;
@@ -147,28 +192,16 @@ class OdbcConnection : public DbConnection {
     }
     if (!Succeeded(rc)) return Failure(connection_, rc);
     connected_ = true;
+    narrowDriver_ = OdbcDriverLacksWideFunctions(connection_.get());
     dbmsName_ = GetInfoText(SQL_DBMS_NAME);
-    const std::string dbms = Upper(dbmsName_);
-    isPostgres_ = dbms.find("POSTGRES") != std::string::npos;
-    isMariadb_ =
-        dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos;
-    // Only a driver whose settings this program knows is made to hand each statement to the
-    // server's parser; another could send a second statement on.
-    if (isPostgres_ && driverKind_ != OdbcDriverKind::kPostgres) {
-      return Fail(kOtherOdbcFailure,
-                  "PostgreSQL ueber einen ODBC-Treiber, der nicht als psqlODBC erkannt ist: "
-                  "ob der Server die Anweisung als eine einzige prueft, ist nicht sicher");
-    }
-    if (isMariadb_ && driverKind_ != OdbcDriverKind::kMariadb) {
-      return Fail(kOtherOdbcFailure,
-                  "MariaDB/MySQL ueber einen ODBC-Treiber, der nicht als MariaDBs erkannt ist: "
-                  "ob mehrere Anweisungen abgeschaltet sind, ist nicht sicher");
+    if (const std::string refusal = server_->Refusal(Upper(dbmsName_)); !refusal.empty()) {
+      return Fail(kOtherOdbcFailure, refusal);
     }
     SQLSetConnectAttr(connection_.get(), SQL_ATTR_ACCESS_MODE,
                       reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
     // Before the first transaction (in autocommit, or on MariaDB, whose SET statements begin
     // none), so the settings hold for the transaction the query runs in.
-    if (int32_t status = SetUpSession(target.schema)) return status;
+    if (int32_t status = server_->SetUpSession(*this, target.schema)) return status;
     // Nothing a query does may last: no autocommit, and no commit ever.
     if (AutocommitIsOn()) {
       rc = SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
@@ -198,47 +231,25 @@ class OdbcConnection : public DbConnection {
     statement_.Forget();
   }
 
-  int32_t ExecuteSchemaStatement(const std::string& statement) override {
-    std::string schema;
-    if (!ParseSchemaStatement(statement, &schema)) return ExecuteDirect(statement);
+  int32_t SetCurrentSchema(const std::string& schema) override {
     if (schemaAtLogin_ && schema == loginSchema_) {
       return loginSchemaFound_ ? kSqlOk : FailUnknownSchema(schema);
     }
-    const std::string dbms = Upper(dbmsName_);
-    if (isPostgres_) {
-      // search_path takes names that do not exist; current_schema() then reads NULL.
-      if (int32_t status = ExecuteDirect("SET search_path TO " + schema)) return status;
-      std::string current;
-      bool isNull = true;
-      if (int32_t status = QueryOneText("SELECT current_schema()", &current, &isNull)) {
-        return status;
-      }
-      if (isNull) return FailUnknownSchema(schema);
-      return kSqlOk;
-    }
-    if (isMariadb_) return ExecuteDirect("USE " + schema);
-    if (dbms.find("SQLITE") != std::string::npos) {
-      return IsDatabaseFileSchema(schema, GetInfoText(SQL_DATABASE_NAME))
-                 ? kSqlOk
-                 : FailUnknownSchema(schema);
-    }
-    return ExecuteDirect(statement);
+    return server_->SetCurrentSchema(*this, schema);
   }
 
   int32_t PrepareQuery(const std::string& statement) override {
     prepareStatus_ = kSqlOk;
     openStatus_ = kSqlOk;
+    if (narrowDriver_ && !IsAsciiText(statement)) return prepareStatus_ = FailNarrowDriver();
     if (int32_t status = NewStatement()) return prepareStatus_ = status;
     describePrepared_ = false;
-    if (isPostgres_ && !PostgresDriverSendsOneStatement(statement, PostgresStringsFor(statement))) {
+    if (int32_t status = server_->GuardQuery(*this, statement)) {
       statement_.Reset();
-      return prepareStatus_ = Fail(kSqlNotOneStatement,
-                                   "Die Anweisung ist nicht sicher eine einzige; der "
-                                   "PostgreSQL-Treiber schickte sie ohne Pruefung durch den "
-                                   "Server als mehrere");
+      return prepareStatus_ = status;
     }
     if (DirectExecution()) {
-      query_ = statement;
+      query_ = server_->QueryPrefix() + statement;
       return kSqlOk;
     }
     SQLRETURN rc = OdbcPrepare(statement_.get(), statement);
@@ -291,6 +302,7 @@ class OdbcConnection : public DbConnection {
       std::string text;
       bool cut = false;
       const bool notNull = columns_[i].Text(&text, &cut);
+      if (narrowDriver_ && notNull && !IsAsciiText(text)) return FailNarrowDriver();
       if (int32_t itemStatus =
               StoreItem(descriptor, i, notNull ? text.data() : nullptr, text.size(), cut)) {
         status = itemStatus;
@@ -382,6 +394,14 @@ class OdbcConnection : public DbConnection {
 
   int32_t EnvironmentFailure() { return Failure(environment_); }
 
+  // A text beyond ASCII through a driver with only narrow functions: the driver manager
+  // converts it through the ANSI code page, which turns a character it lacks into another.
+  int32_t FailNarrowDriver() {
+    return Fail(kOtherOdbcFailure,
+                "Der ODBC-Treiber hat nur ANSI-Funktionen und traegt Zeichen ausserhalb von ASCII "
+                "nicht sicher; bitte den Unicode-Treiber einrichten");
+  }
+
   // The kind of driver the service name leads to, from the connection string or the
   // driver manager's lists; kOther when that cannot be told for certain.
   OdbcDriverKind IdentifyDriver(const std::string& service) {
@@ -408,58 +428,6 @@ class OdbcConnection : public DbConnection {
         IsDriverLibraryPath(driver) ? driver : OdbcDriverLibrary(environment_.get(), driver));
   }
 
-  // What a recognised driver takes before the connect, so that the log-in does the work of
-  // statements that would each cost a round trip.
-  void PrepareLogin(const std::string& schema) {
-    if (!IsPlainSchemaName(schema)) return;
-    if (driverKind_ == OdbcDriverKind::kPostgres) {
-      startupSettings_ = SetEnvironmentValue(
-          "PGOPTIONS",
-          PostgresStartupOptions(EnvironmentValue("PGOPTIONS"), schema, kOdbcQueryTimeoutSeconds));
-      // The driver takes the session's encoding from the process's locale unless this names
-      // one, and would then change it right after the connect.
-      if (startupSettings_ && !KERBOLIN_WINDOWS) {
-        startupSettings_ = SetEnvironmentValue("PGCLIENTENCODING", "UTF8");
-      }
-    } else if (driverKind_ == OdbcDriverKind::kMariadb) {
-      SQLSetConnectAttr(connection_.get(), SQL_ATTR_AUTOCOMMIT,
-                        reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-      catalogAtLogin_ =
-          Succeeded(OdbcSetConnectText(connection_.get(), SQL_ATTR_CURRENT_CATALOG, schema));
-    }
-  }
-
-  // Makes the session read-only and, on POSIX, UTF-8: proven by one query where the log-in
-  // carried the settings, by statements otherwise. A schema the log-in already made current
-  // (or found missing) is remembered for ExecuteSchemaStatement.
-  int32_t SetUpSession(const std::string& schema) {
-    if (startupSettings_ && isPostgres_) {
-      std::string current;
-      std::string settings;
-      std::string conformingStrings;
-      bool currentIsNull = true;
-      // A server that cannot answer the check gets the statements, which report for it.
-      const int32_t status =
-          QueryTexts(PostgresSessionCheck(kOdbcQueryTimeoutSeconds, !KERBOLIN_WINDOWS), &current,
-                     &currentIsNull, &settings, &conformingStrings);
-      if (status == kSqlOk && (conformingStrings == "on" || conformingStrings == "off")) {
-        backslashEscapes_ = conformingStrings == "off" ? 1 : 0;
-      }
-      if (status == kSqlOk && settings == "ja" &&
-          (currentIsNull || current == PostgresFoldedName(schema))) {
-        RememberLoginSchema(schema, !currentIsNull);
-        timeoutInSession_ = true;
-        return kSqlOk;
-      }
-    }
-    if (catalogAtLogin_ && isMariadb_ &&
-        OdbcConnectText(connection_.get(), SQL_ATTR_CURRENT_CATALOG) == schema) {
-      RememberLoginSchema(schema, true);
-    }
-    if (int32_t status = MakeSessionReadOnly()) return status;
-    return AskForUtf8();
-  }
-
   void RememberLoginSchema(const std::string& schema, bool found) {
     schemaAtLogin_ = true;
     loginSchema_ = schema;
@@ -476,71 +444,8 @@ class OdbcConnection : public DbConnection {
   }
 
   // MariaDB's driver sends the server's prepare and execute of a directly executed
-  // statement together, so that the server still refuses a second statement in one round
-  // trip. PostgreSQL's would send it as a simple query, which the server runs however many
-  // statements it holds: the query is prepared on the server (a Parse, which takes one
-  // statement only), then executed. Other drivers prepare, then execute.
-  bool DirectExecution() const { return isMariadb_; }
-
-  // How the session reads a backslash in a literal, where `statement` holds one: only then
-  // do the two readings differ. The session check tells where it ran; otherwise the server
-  // is asked, once per session.
-  PostgresStrings PostgresStringsFor(const std::string& statement) {
-    if (statement.find('\\') == std::string::npos) return PostgresStrings::kStandard;
-    if (backslashEscapes_ < 0) {
-      std::string setting;
-      bool isNull = true;
-      if (QueryOneText("SHOW standard_conforming_strings", &setting, &isNull) == kSqlOk &&
-          !isNull && (setting == "on" || setting == "off")) {
-        backslashEscapes_ = setting == "off" ? 1 : 0;
-      }
-    }
-    if (backslashEscapes_ < 0) return PostgresStrings::kUnknown;
-    return backslashEscapes_ == 1 ? PostgresStrings::kBackslashEscapes : PostgresStrings::kStandard;
-  }
-
-  // What the connect adds for the driver of `service`, so that the server's parser judges
-  // the one statement whatever the data source says (db/odbc_session.h). MariaDB's driver
-  // keeps the data source's options but the one that lets a text hold several statements.
-  // False when the data source's settings cannot be read.
-  bool DriverSettings(const std::string& service, std::string* settings) {
-    settings->clear();
-    if (driverKind_ == OdbcDriverKind::kPostgres) {
-      *settings = kPostgresDriverSettings;
-    } else if (driverKind_ == OdbcDriverKind::kMariadb) {
-      std::string options = ConnectionStringValue(service, "OPTION");
-      if (options.empty()) options = ConnectionStringValue(service, "OPTIONS");
-      std::string dataSource = ConnectionStringValue(service, "DSN");
-      if (service.find('=') == std::string::npos) dataSource = service;
-      if (options.empty() && !dataSource.empty()) {
-        if (!OdbcDataSourceProfileText(dataSource, "OPTION", &options)) return false;
-        if (options.empty() && !OdbcDataSourceProfileText(dataSource, "OPTIONS", &options)) {
-          return false;
-        }
-      }
-      const std::string flags = std::to_string(MariadbOptionsWithoutMultiStatements(options));
-      *settings = "OPTION=" + flags + ";";
-    }
-    return true;
-  }
-
-  // The access mode above is only a hint that most drivers ignore; the servers that know a
-  // read-only session are told so in their own words, so a writing statement fails.
-  int32_t MakeSessionReadOnly() {
-    if (isPostgres_) return ExecuteDirect("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
-    if (isMariadb_) return ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
-    return kSqlOk;
-  }
-
-  // Through the narrow functions (POSIX) text passes as the server sends it, and a driver
-  // may pick the session's encoding from the process's locale: PostgreSQL's ANSI driver
-  // takes SQL_ASCII under the C locale of a cron job, and a LATIN1 database then hands
-  // over Latin-1 bytes. The servers that know a session encoding are asked for UTF-8. On
-  // Windows the wide functions carry Unicode and the driver converts itself.
-  int32_t AskForUtf8() {
-    if (KERBOLIN_WINDOWS || !isPostgres_) return kSqlOk;
-    return ExecuteDirect("SET client_encoding TO 'UTF8'");
-  }
+  // statement together (OdbcServer).
+  bool DirectExecution() const { return server_->DirectExecution(); }
 
   int32_t NoStatement() {
     return prepareStatus_ != kSqlOk ? prepareStatus_ : Fail(kOtherOdbcFailure, "keine Anweisung");
@@ -581,11 +486,6 @@ class OdbcConnection : public DbConnection {
     return Fail(status, executeText);
   }
 
-  // Runs a query of one text item and reads it.
-  int32_t QueryOneText(const std::string& statement, std::string* value, bool* isNull) {
-    return QueryTexts(statement, value, isNull, nullptr);
-  }
-
   // Runs a query of up to three text items and reads them; the second and third, where
   // asked for, must not be NULL.
   int32_t QueryTexts(const std::string& statement, std::string* first, bool* firstIsNull,
@@ -616,23 +516,10 @@ class OdbcConnection : public DbConnection {
 
   std::string GetInfoText(SQLUSMALLINT what) { return OdbcInfoText(connection_.get(), what); }
 
+  static std::unique_ptr<OdbcServer> ServerFor(OdbcDriverKind driver);
+
  public:
-  // PostgreSQL's standard_conforming_strings comes with the session check; MariaDB's
-  // NO_BACKSLASH_ESCAPES and ANSI_QUOTES would cost a query of their own, so both of its
-  // readings stand.
-  SqlDialect Dialect() const override {
-    SqlDialect dialect;
-    if (isPostgres_) {
-      dialect.server = SqlDialect::Server::kPostgres;
-      dialect.backslashEscapes = backslashEscapes_;
-    } else if (isMariadb_) {
-      dialect.server = SqlDialect::Server::kMariadb;
-    } else if (Upper(dbmsName_).find("SQLITE") != std::string::npos) {
-      dialect.server = SqlDialect::Server::kSqlite;
-      dialect.backslashEscapes = 0;
-    }
-    return dialect;
-  }
+  SqlDialect Dialect() const override { return server_->Dialect(*this); }
 
  private:
   OdbcHandle environment_;
@@ -642,15 +529,11 @@ class OdbcConnection : public DbConnection {
   SQLHANDLE running_ = SQL_NULL_HANDLE;  // the statement a call waits on, for a cancel
   bool connected_ = false;
   std::string dbmsName_;
-  bool isPostgres_ = false;
-  bool isMariadb_ = false;
-  OdbcDriverKind driverKind_ = OdbcDriverKind::kOther;
-  bool startupSettings_ = false;   // the log-in carries PostgreSQL's session settings
-  bool catalogAtLogin_ = false;    // the log-in selects MariaDB's database
-  bool timeoutInSession_ = false;  // the server cancels a statement itself
-  bool schemaAtLogin_ = false;     // the log-in already decided about loginSchema_
+  std::unique_ptr<OdbcServer> server_;  // chosen by the driver, at the connect
+  bool narrowDriver_ = false;           // text beyond ASCII is refused (Windows)
+  bool timeoutInSession_ = false;       // the server cancels a statement itself
+  bool schemaAtLogin_ = false;          // the log-in already decided about loginSchema_
   bool loginSchemaFound_ = false;
-  int backslashEscapes_ = -1;  // PostgreSQL's, as the session check read it
   std::string loginSchema_;
   std::string query_;              // the query, for drivers that get it at the execute
   bool describePrepared_ = false;  // query_ was prepared to be described
@@ -658,6 +541,242 @@ class OdbcConnection : public DbConnection {
   int32_t openStatus_ = kSqlOk;
   OdbcTextColumn columns_[kMaxFields];
 };
+
+// PostgreSQL through psqlODBC: the log-in carries the session's settings where it can, the
+// query is prepared on the server, whose parse takes one statement only, and a text the
+// driver would itself send as several statements never reaches it.
+class PostgresServer final : public OdbcServer {
+ public:
+  bool DriverSettings(OdbcConnection& /*connection*/, const std::string& /*service*/,
+                      std::string* settings) override {
+    *settings = kPostgresDriverSettings;
+    return true;
+  }
+
+  void PrepareLogin(OdbcConnection& /*connection*/, const std::string& schema) override {
+    startupSettings_ = SetEnvironmentValue(
+        "PGOPTIONS",
+        PostgresStartupOptions(EnvironmentValue("PGOPTIONS"), schema, kOdbcQueryTimeoutSeconds));
+    // The driver takes the session's encoding from the process's locale unless this names
+    // one, and would then change it right after the connect.
+    if (startupSettings_ && !KERBOLIN_WINDOWS) {
+      startupSettings_ = SetEnvironmentValue("PGCLIENTENCODING", "UTF8");
+    }
+  }
+
+  std::string Refusal(const std::string& dbms) const override {
+    if (dbms.find("POSTGRES") != std::string::npos) return std::string();
+    return "Der psqlODBC-Treiber meldet keinen PostgreSQL-Server: ob der Server die Anweisung "
+           "als eine einzige prueft, ist nicht sicher";
+  }
+
+  // Proven by one query where the log-in carried the settings, made by statements otherwise.
+  int32_t SetUpSession(OdbcConnection& connection, const std::string& schema) override {
+    if (startupSettings_) {
+      std::string current;
+      std::string settings;
+      std::string conformingStrings;
+      bool currentIsNull = true;
+      // A server that cannot answer the check gets the statements, which report for it.
+      const int32_t status =
+          connection.QueryTexts(PostgresSessionCheck(kOdbcQueryTimeoutSeconds, !KERBOLIN_WINDOWS),
+                                &current, &currentIsNull, &settings, &conformingStrings);
+      if (status == kSqlOk) NoteConformingStrings(conformingStrings);
+      if (status == kSqlOk && settings == "ja" &&
+          (currentIsNull || current == PostgresFoldedName(schema))) {
+        connection.RememberLoginSchema(schema, !currentIsNull);
+        connection.timeoutInSession_ = true;
+        return kSqlOk;
+      }
+    }
+    if (int32_t status =
+            connection.ExecuteDirect("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")) {
+      return status;
+    }
+    // Through the narrow functions (POSIX) text passes as the server sends it, and the
+    // driver may pick the session's encoding from the process's locale: the ANSI driver
+    // takes SQL_ASCII under the C locale of a cron job, and a LATIN1 database then hands
+    // over Latin-1 bytes. On Windows the wide functions carry Unicode and the driver
+    // converts itself.
+    if (KERBOLIN_WINDOWS) return kSqlOk;
+    return connection.ExecuteDirect("SET client_encoding TO 'UTF8'");
+  }
+
+  // search_path takes names that do not exist; current_schema() then reads NULL.
+  int32_t SetCurrentSchema(OdbcConnection& connection, const std::string& schema) override {
+    if (int32_t status = connection.ExecuteDirect("SET search_path TO " + schema)) return status;
+    std::string current;
+    std::string conformingStrings;
+    bool isNull = true;
+    if (int32_t status = connection.QueryTexts(
+            "SELECT current_schema(), current_setting('standard_conforming_strings')", &current,
+            &isNull, &conformingStrings)) {
+      return status;
+    }
+    NoteConformingStrings(conformingStrings);
+    if (isNull) return connection.FailUnknownSchema(schema);
+    return kSqlOk;
+  }
+
+  int32_t GuardQuery(OdbcConnection& connection, const std::string& statement) override {
+    if (PostgresDriverSendsOneStatement(statement, StringsFor(connection, statement))) {
+      return kSqlOk;
+    }
+    return connection.Fail(kSqlNotOneStatement,
+                           "Die Anweisung ist nicht sicher eine einzige; der PostgreSQL-Treiber "
+                           "schickte sie ohne Pruefung durch den Server als mehrere");
+  }
+
+  // standard_conforming_strings comes with the query that checks the session or the schema.
+  SqlDialect Dialect(const OdbcConnection& /*connection*/) const override {
+    return SqlDialect{SqlDialect::Server::kPostgres, backslashEscapes_};
+  }
+
+ private:
+  void NoteConformingStrings(const std::string& setting) {
+    if (setting == "on" || setting == "off") backslashEscapes_ = setting == "off" ? 1 : 0;
+  }
+
+  // How the session reads a backslash in a literal, where `statement` holds one: only then
+  // do the two readings differ. The query that checks the session's settings has read it
+  // already; where that query was not used, the server is asked, once per session.
+  PostgresStrings StringsFor(OdbcConnection& connection, const std::string& statement) {
+    if (statement.find('\\') == std::string::npos) return PostgresStrings::kStandard;
+    if (backslashEscapes_ < 0) {
+      std::string setting;
+      bool isNull = true;
+      if (connection.QueryTexts("SHOW standard_conforming_strings", &setting, &isNull, nullptr) ==
+              kSqlOk &&
+          !isNull) {
+        NoteConformingStrings(setting);
+      }
+    }
+    if (backslashEscapes_ < 0) return PostgresStrings::kUnknown;
+    return backslashEscapes_ == 1 ? PostgresStrings::kBackslashEscapes : PostgresStrings::kStandard;
+  }
+
+  bool startupSettings_ = false;  // the log-in carries the session's settings
+  int backslashEscapes_ = -1;     // standard_conforming_strings off (1) or on (0), once read
+};
+
+// MariaDB (or MySQL) through MariaDB's Connector/ODBC: never the flag that lets one text hold
+// several statements; the log-in selects the database; the query travels as the server's
+// prepare and execute in one message, with its read-only setting in front where the server
+// takes it there.
+class MariadbServer final : public OdbcServer {
+ public:
+  // The data source's options but the one that lets a text hold several statements.
+  bool DriverSettings(OdbcConnection& /*connection*/, const std::string& service,
+                      std::string* settings) override {
+    std::string options = ConnectionStringValue(service, "OPTION");
+    if (options.empty()) options = ConnectionStringValue(service, "OPTIONS");
+    std::string dataSource = ConnectionStringValue(service, "DSN");
+    if (service.find('=') == std::string::npos) dataSource = service;
+    if (options.empty() && !dataSource.empty()) {
+      if (!OdbcDataSourceProfileText(dataSource, "OPTION", &options)) return false;
+      if (options.empty() && !OdbcDataSourceProfileText(dataSource, "OPTIONS", &options)) {
+        return false;
+      }
+    }
+    *settings = "OPTION=" + std::to_string(MariadbOptionsWithoutMultiStatements(options)) + ";";
+    return true;
+  }
+
+  void PrepareLogin(OdbcConnection& connection, const std::string& schema) override {
+    SQLSetConnectAttr(connection.connection_.get(), SQL_ATTR_AUTOCOMMIT,
+                      reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    catalogAtLogin_ = Succeeded(
+        OdbcSetConnectText(connection.connection_.get(), SQL_ATTR_CURRENT_CATALOG, schema));
+  }
+
+  std::string Refusal(const std::string& dbms) const override {
+    if (dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos) {
+      return std::string();
+    }
+    return "Der MariaDB-Treiber meldet keinen MariaDB- oder MySQL-Server: ob mehrere "
+           "Anweisungen abgeschaltet sind, ist nicht sicher";
+  }
+
+  // SET statements begin no transaction, so the read-only setting holds for the query's.
+  int32_t SetUpSession(OdbcConnection& connection, const std::string& schema) override {
+    if (catalogAtLogin_ &&
+        OdbcConnectText(connection.connection_.get(), SQL_ATTR_CURRENT_CATALOG) == schema) {
+      connection.RememberLoginSchema(schema, true);
+    }
+    if (MariadbTakesStatementSettings(connection.dbmsName_, connection.GetInfoText(SQL_DBMS_VER))) {
+      // The query brings it itself (db/odbc_session.h).
+      queryPrefix_ = MariadbStatementSettings();
+      return kSqlOk;
+    }
+    return connection.ExecuteDirect("SET SESSION TRANSACTION READ ONLY");
+  }
+
+  int32_t SetCurrentSchema(OdbcConnection& connection, const std::string& schema) override {
+    return connection.ExecuteDirect("USE " + schema);
+  }
+
+  // The server still refuses a second statement in one round trip.
+  bool DirectExecution() const override { return true; }
+  std::string QueryPrefix() const override { return queryPrefix_; }
+
+  // NO_BACKSLASH_ESCAPES and ANSI_QUOTES would cost a query of their own, so every MariaDB
+  // reading stands.
+  SqlDialect Dialect(const OdbcConnection& /*connection*/) const override {
+    return SqlDialect{SqlDialect::Server::kMariadb, -1};
+  }
+
+ private:
+  bool catalogAtLogin_ = false;  // the log-in selects the database
+  std::string queryPrefix_;      // the read-only setting in front of the query
+};
+
+// Any other driver (Oracle's, SQLite's): the access mode hint, the schema statement, the
+// query prepared and then executed. PostgreSQL and MariaDB through such a driver are not
+// connected: what it sends is unknown, and it could pass a second statement on.
+class OtherServer final : public OdbcServer {
+ public:
+  std::string Refusal(const std::string& dbms) const override {
+    if (dbms.find("POSTGRES") != std::string::npos) {
+      return "PostgreSQL ueber einen ODBC-Treiber, der nicht als psqlODBC erkannt ist: ob der "
+             "Server die Anweisung als eine einzige prueft, ist nicht sicher";
+    }
+    if (dbms.find("MARIADB") != std::string::npos || dbms.find("MYSQL") != std::string::npos) {
+      return "MariaDB/MySQL ueber einen ODBC-Treiber, der nicht als MariaDBs erkannt ist: ob "
+             "mehrere Anweisungen abgeschaltet sind, ist nicht sicher";
+    }
+    return std::string();
+  }
+
+  int32_t SetCurrentSchema(OdbcConnection& connection, const std::string& schema) override {
+    if (IsSqlite(connection)) {
+      return IsDatabaseFileSchema(schema, connection.GetInfoText(SQL_DATABASE_NAME))
+                 ? kSqlOk
+                 : connection.FailUnknownSchema(schema);
+    }
+    return connection.ExecuteDirect(kSchemaStatement + schema);
+  }
+
+  SqlDialect Dialect(const OdbcConnection& connection) const override {
+    if (IsSqlite(connection)) return SqlDialect{SqlDialect::Server::kSqlite, 0};
+    return SqlDialect{};
+  }
+
+ private:
+  static bool IsSqlite(const OdbcConnection& connection) {
+    return Upper(connection.dbmsName_).find("SQLITE") != std::string::npos;
+  }
+};
+
+std::unique_ptr<OdbcServer> OdbcConnection::ServerFor(OdbcDriverKind driver) {
+  switch (driver) {
+    case OdbcDriverKind::kPostgres:
+      return std::make_unique<PostgresServer>();
+    case OdbcDriverKind::kMariadb:
+      return std::make_unique<MariadbServer>();
+    default:
+      return std::make_unique<OtherServer>();
+  }
+}
 
 // Appends `value` to a connection string, quoted in braces when it holds a character that
 // would end or confuse it. Nothing is copied elsewhere: the value may be a password.

@@ -2,6 +2,7 @@
 // start-up options and the check query.
 #include "db/odbc_session.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "driver/text_helpers.h"
@@ -31,6 +32,19 @@ OdbcDriverKind DriverKindOfLibrary(std::string_view library) {
   // libmaodbc.so; maodbc.dll on Windows.
   if (StartsWith(name, "libmaodbc") || StartsWith(name, "maodbc")) return OdbcDriverKind::kMariadb;
   return OdbcDriverKind::kOther;
+}
+
+bool IsNarrowDriverLibrary(std::string_view library) {
+  const std::string name = LibraryFileName(library);
+  if (!StartsWith(name, "psqlodbc")) return false;
+  const size_t dot = name.find('.');
+  const std::string_view stem = std::string_view(name).substr(0, dot);
+  return stem.size() > 8 && stem.back() == 'a';
+}
+
+bool IsAsciiText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool IsDriverLibraryPath(std::string_view name) {
@@ -137,3 +151,31 @@ bool PostgresDriverSendsOneStatement(std::string_view statement, PostgresStrings
   // A scanner without the readings asked for cannot vouch for the text.
   return read == (strings == PostgresStrings::kUnknown ? 2 : 1);
 }
+
+bool MariadbTakesStatementSettings(std::string_view dbmsName, std::string_view dbmsVersion) {
+  std::string name(dbmsName);
+  if (StrUpper(name) != "MARIADB") return false;
+  // Major, minor and release, each digits only, up to the first character that is neither
+  // a digit nor the dot between them.
+  unsigned long parts[3] = {0, 0, 0};
+  size_t part = 0;
+  bool digits = false;
+  for (char c : dbmsVersion) {
+    if (c >= '0' && c <= '9') {
+      if (parts[part] > 1000000) return false;
+      parts[part] = parts[part] * 10 + static_cast<unsigned long>(c - '0');
+      digits = true;
+    } else if (c == '.' && digits && part < 2) {
+      ++part;
+      digits = false;
+    } else {
+      break;
+    }
+  }
+  if (part != 2 || !digits) return false;
+  const unsigned long oldest[3] = {10, 1, 2};
+  return std::lexicographical_compare(oldest, oldest + 3, parts, parts + 3) ||
+         std::equal(oldest, oldest + 3, parts);
+}
+
+std::string MariadbStatementSettings() { return "/*M!100102 SET STATEMENT tx_read_only=1 FOR */ "; }

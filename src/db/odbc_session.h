@@ -11,7 +11,9 @@
 //     connect proves that the server took them; where it did not, the settings are made by
 //     statements as for any driver.
 //   MariaDB's driver: autocommit off and the schema as the current catalog before the
-//     connect, so that the log-in itself selects the database.
+//     connect, so that the log-in itself selects the database. On a MariaDB server the
+//     query brings its own read-only transaction, in the message that sends it; a MySQL server
+//     behind the same driver is told by a statement.
 // These are the pure parts: which driver a name stands for, the texts, the check.
 #ifndef KERBOLIN_DB_ODBC_SESSION_H_
 #define KERBOLIN_DB_ODBC_SESSION_H_
@@ -27,6 +29,14 @@ enum class OdbcDriverKind {
 
 // The kind of the driver library `library` (a path or a file name, / or \ between folders).
 OdbcDriverKind DriverKindOfLibrary(std::string_view library);
+
+// Whether the file name of the driver library `library` says that the driver has only the
+// narrow (ANSI) functions: PostgreSQL's ANSI driver (psqlodbca.so, psqlodbc30a.dll), beside
+// its Unicode one (psqlodbcw.so, psqlodbc35w.dll).
+bool IsNarrowDriverLibrary(std::string_view library);
+
+// Whether `text` is ASCII throughout, which every code page carries unchanged.
+bool IsAsciiText(std::string_view text);
 
 // Whether `name` is a driver library's path rather than a driver's registered name.
 bool IsDriverLibraryPath(std::string_view name);
@@ -83,5 +93,19 @@ enum class PostgresStrings {
 // unknown): a ';' with more behind it, or a literal, name or comment whose end is in doubt,
 // keeps it from the driver.
 bool PostgresDriverSendsOneStatement(std::string_view statement, PostgresStrings strings);
+
+// Whether the server behind MariaDB's driver takes MariadbStatementSettings: a MariaDB
+// server (the driver's SQL_DBMS_NAME) of version 10.1.2 or later (SQL_DBMS_VER, as the
+// driver gives it: "10.11.000019"). A MySQL server would skip the settings.
+bool MariadbTakesStatementSettings(std::string_view dbmsName, std::string_view dbmsVersion);
+
+// What goes in front of the query on such a server: the transaction the query begins is
+// read-only. It is SET STATEMENT ... FOR inside a comment that only MariaDB executes:
+// MariaDB's driver takes a text that begins with SET for a statement without a result and
+// would send it unprepared. The server still prepares the whole text, so a second statement
+// after the query is refused as before. The query must be the first statement of its
+// transaction. No time limit goes with it: MariaDB ends SLEEP() and BENCHMARK() at the limit
+// with a value instead of an error.
+std::string MariadbStatementSettings();
 
 #endif  // KERBOLIN_DB_ODBC_SESSION_H_

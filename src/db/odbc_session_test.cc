@@ -27,6 +27,24 @@ TEST(OdbcSessionTest, DriversAreKnownByTheirLibraryAlone) {
   EXPECT_FALSE(IsDriverLibraryPath("PostgreSQL ANSI"));
 }
 
+// Windows' driver manager converts the wide calls and the wide data of a driver with only
+// narrow functions through the ANSI code page, losing what it lacks; PostgreSQL's ANSI
+// driver says so by its name.
+TEST(OdbcSessionTest, NarrowDriversAreKnownByTheirName) {
+  for (const char* library :
+       {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so",
+        "C:\\Program Files\\psqlODBC\\1300\\bin\\PSQLODBC30A.DLL", "psqlodbca.dll"}) {
+    EXPECT_TRUE(IsNarrowDriverLibrary(library)) << library;
+  }
+  for (const char* library :
+       {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", "C:\\psqlODBC\\PSQLODBC35W.DLL",
+        "/opt/psqlodbc.a/libsqora.so", "maodbc.dll", "psqlodbc.dll", "", "PostgreSQL ANSI"}) {
+    EXPECT_FALSE(IsNarrowDriverLibrary(library)) << library;
+  }
+  EXPECT_TRUE(IsAsciiText("Koeln & Co"));
+  EXPECT_FALSE(IsAsciiText("K\u00f6ln"));
+}
+
 TEST(OdbcSessionTest, ConnectionStringValuesAsDriverManagersReadThem) {
   struct Case {
     const char* text;
@@ -99,3 +117,33 @@ TEST(PostgresDriverSendsOneStatementTest, ReadsBackslashesAsTheSessionDoes) {
 }
 
 }  // namespace
+
+// A MySQL server, or a MariaDB older than SET STATEMENT, would skip the settings in the
+// comment: the session then gets its statement.
+TEST(OdbcSessionTest, OnlyMariadbFromSetStatementOnTakesTheQuerysSettings) {
+  struct Case {
+    const char* name;
+    const char* version;
+    bool takes;
+  } const cases[] = {
+      {"MariaDB", "10.11.000019", true},
+      {"mariadb", "11.4.2", true},
+      {"MariaDB", "10.1.2", true},
+      {"MariaDB", "10.1.000001", false},
+      {"MariaDB", "10.0.999999", false},
+      {"MariaDB", "5.5.68", false},
+      {"MySQL", "8.0.36", false},
+      {"MySQL", "10.11.000019", false},
+      {"MariaDB", "", false},
+      {"MariaDB", "10.11", false},
+      {"MariaDB", "x10.11.1", false},
+      {"MariaDB", "10..11.1", false},
+      {"MariaDB", "10.11.1.5", true},
+      {"MariaDB Server", "10.11.1", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MariadbTakesStatementSettings(c.name, c.version), c.takes)
+        << c.name << " " << c.version;
+  }
+  EXPECT_EQ(MariadbStatementSettings(), "/*M!100102 SET STATEMENT tx_read_only=1 FOR */ ");
+}

@@ -49,6 +49,13 @@ std::string OdbcDataSourceDriver(SQLHENV environment, const std::string& dataSou
 // manager lists none.
 std::string OdbcDriverLibrary(SQLHENV environment, const std::string& driver);
 
+// Whether the driver of the open connection `connection` has only the narrow (ANSI)
+// functions, so that the driver manager carries the program's wide text and data through
+// the ANSI code page: Windows, where the driver's library says so by its name or lacks the
+// wide functions the driver manager looks for. On POSIX systems the program's text goes to
+// the driver manager as UTF-8 and a narrow driver gets it so: false.
+bool OdbcDriverLacksWideFunctions(SQLHDBC connection);
+
 // The text SQLGetInfo gives for `what`; the empty text when the call fails.
 std::string OdbcInfoText(SQLHDBC connection, SQLUSMALLINT what);
 

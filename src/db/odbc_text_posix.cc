@@ -163,3 +163,5 @@ bool OdbcTextColumn::Text(std::string* text, bool* cut) const {
   text->assign(buffer_, units);
   return true;
 }
+
+bool OdbcDriverLacksWideFunctions(SQLHDBC) { return false; }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "db/odbc_session.h"
 #include "db/odbc_text.h"
 #include "driver/text_helpers.h"
 #include "platform/secure_wipe.h"
@@ -194,4 +195,19 @@ bool OdbcTextColumn::Text(std::string* text, bool* cut) const {
   }
   *text = FromWide(buffer_, units);
   return true;
+}
+
+bool OdbcDriverLacksWideFunctions(SQLHDBC connection) {
+  // The driver manager answers SQL_DRIVER_NAME with the file name of the loaded driver.
+  const std::string library = OdbcInfoText(connection, SQL_DRIVER_NAME);
+  if (library.empty()) return false;
+  if (IsNarrowDriverLibrary(library)) return true;
+  std::u16string wide;
+  if (!Utf8ToUtf16(library, &wide)) return false;
+  HMODULE driver = GetModuleHandleW(reinterpret_cast<const wchar_t*>(wide.c_str()));
+  if (driver == nullptr) return false;
+  // A Unicode driver exports the W functions; the driver manager converts for one that does
+  // not.
+  return GetProcAddress(driver, "SQLPrepareW") == nullptr &&
+         GetProcAddress(driver, "SQLExecDirectW") == nullptr;
 }

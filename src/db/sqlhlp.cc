@@ -35,10 +35,10 @@ int32_t dbConnect(const std::string& login, const std::string& pass, const std::
     session.reset();
     return SetSqlca(status, errorText);
   }
-  runState.sqlDialect = session->Dialect();
   session->SetStatementDeadline(statementDeadline);
   cancelTarget.store(session.get());
-  status = session->ExecuteSchemaStatement(kSchemaStatement + schema);
+  status = session->SetCurrentSchema(schema);
+  runState.sqlDialect = session->Dialect();
   return SetSqlca(status, session->errorText());
 }
 

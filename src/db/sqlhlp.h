@@ -8,9 +8,6 @@
 
 class DbConnection;
 
-// The schema statement; the schema name follows it directly.
-inline constexpr char kSchemaStatement[] = "ALTER SESSION SET CURRENT_SCHEMA=";
-
 // Connects with the connect text "login/pass@net8" and makes `schema` current with the
 // schema statement. Returns 0 when the session is open; otherwise the status of the failed
 // connect (the schema statement is then not sent) or of the schema statement. The session

@@ -43,17 +43,9 @@ class SqliteConnection : public DbConnection {
 
   SqlDialect Dialect() const override { return SqlDialect{SqlDialect::Server::kSqlite, 0}; }
 
-  int32_t ExecuteSchemaStatement(const std::string& statement) override {
-    std::string schema;
-    if (ParseSchemaStatement(statement, &schema)) {
-      return IsDatabaseFileSchema(schema, path_) ? kSqlOk : FailUnknownSchema(schema);
-    }
-    // Any other statement runs as it is, on the read-only file.
-    int32_t status = PrepareQuery(statement);
-    if (status != kSqlOk) return status;
-    int rc = sqlite3_step(statement_.get());
-    statement_.reset();
-    return rc == SQLITE_ROW || rc == SQLITE_DONE ? kSqlOk : SqliteFailure(rc);
+  // The file is the database's one schema.
+  int32_t SetCurrentSchema(const std::string& schema) override {
+    return IsDatabaseFileSchema(schema, path_) ? kSqlOk : FailUnknownSchema(schema);
   }
 
   int32_t PrepareQuery(const std::string& statement) override {

@@ -13,7 +13,7 @@
 #include "driver/text_helpers.h"
 #include "driver/usage.h"
 #include "driver/watchdog.h"
-#include "output/bat_file.h"
+#include "output/command_file.h"
 #include "output/field_format.h"
 #include "platform/command_line.h"
 #include "platform/console_text.h"

@@ -19,6 +19,8 @@ std::string& Trim(std::string& text);
 // Upper-cases the ASCII letters a to z in place, whatever the locale; every other byte,
 // those of 128 and above included, stays as it is.
 std::string& StrUpper(std::string& text);
+// The same on a copy.
+inline std::string Upper(std::string text) { return StrUpper(text); }
 
 // Copies `length` characters of `source` from `start` on into `destination`. A length of 0
 // copies the rest of the source; a negative length leaves `destination` as it was. A start

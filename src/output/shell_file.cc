@@ -1,14 +1,12 @@
 // The shell file writer.
 #include "output/shell_file.h"
 
-#include "driver/run_state.h"
-#include "querydef/field_names.h"
+#include <cstdio>
 
-bool IsShellFileName(std::string_view fileName) {
-  constexpr std::string_view kSuffix = ".sh";
-  return fileName.size() >= kSuffix.size() &&
-         fileName.substr(fileName.size() - kSuffix.size()) == kSuffix;
-}
+#include "driver/exit_status.h"
+#include "driver/run_state.h"
+#include "platform/console_text.h"
+#include "querydef/field_names.h"
 
 std::string QuoteForShell(std::string_view text) {
   std::string quoted = "'";
@@ -52,4 +50,23 @@ ShellFault BuildShellFile(int fieldCount, std::string* content, int* badField) {
     *content += '\n';
   }
   return ShellFault::kNone;
+}
+
+int BuildShellFileBytes(int fieldCount, std::string* bytes) {
+  int badField = -1;
+  switch (BuildShellFile(fieldCount, bytes, &badField)) {
+    case ShellFault::kNone:
+      return kExitSuccess;
+    case ShellFault::kBadName:
+      PrintText(stdout, "Ungueltiger Feldname fuer eine Shell-Datei in FELD%02d: '%s'\n",
+                badField + 1, runState.fieldNames[badField].c_str());
+      return kExitUnusableSection;
+    case ShellFault::kZeroByte:
+      PrintText(stdout,
+                "Wert von Feld %s enthaelt NUL und kann nicht in die Shell-Datei geschrieben "
+                "werden\n",
+                runState.fieldNames[badField].c_str());
+      return kExitValueNotWritable;
+  }
+  return kExitValueNotWritable;
 }

@@ -1,4 +1,4 @@
-// The command file for a POSIX shell job, chosen by a name ending in ".sh":
+// The command file for a POSIX shell job, chosen by a name ending in ".sh" (command_file.h):
 //     NAME='value'
 //     export NAME ...
 // one assignment per field, LF line ends, for the job to source with ".".
@@ -7,10 +7,6 @@
 
 #include <string>
 #include <string_view>
-
-// Whether the command file `fileName` is to be a shell file: its name ends in ".sh", in
-// lower case.
-bool IsShellFileName(std::string_view fileName);
 
 // Quotes `text` for the shell: inside single quotes every byte stands for itself, so only
 // the single quote needs care, written as '\'' (end the quotes, a quoted quote, quote
@@ -29,5 +25,9 @@ enum class ShellFault {
 // be written it stops, leaves its index in `badField` and gives the fault; names are
 // checked for every field before any value.
 ShellFault BuildShellFile(int fieldCount, std::string* content, int* badField);
+
+// BuildShellFile for the run's writer: returns 0, or after printing why a field cannot be
+// written 3 (its name) or 4 (its value).
+int BuildShellFileBytes(int fieldCount, std::string* bytes);
 
 #endif  // KERBOLIN_OUTPUT_SHELL_FILE_H_

@@ -8,15 +8,6 @@ namespace {
 
 using std::string_literals::operator""s;
 
-TEST(ShellFileTest, OnlyANameEndingInDotShChoosesTheShellFile) {
-  for (const char* name : {"out.sh", "/tmp/job/werte.sh", ".sh"}) {
-    EXPECT_TRUE(IsShellFileName(name)) << name;
-  }
-  for (const char* name : {"out.bat", "out.SH", "out.sh.bat", "outsh", "sh", "out.sh "}) {
-    EXPECT_FALSE(IsShellFileName(name)) << name;
-  }
-}
-
 TEST(ShellFileTest, QuotesEverythingButTheSingleQuoteAsItIs) {
   struct Case {
     std::string value;

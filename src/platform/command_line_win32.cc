@@ -17,18 +17,17 @@ struct StartupInfo {
 extern "C" int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
                                       int expandWildcards, StartupInfo* startup);
 
-std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+std::vector<std::string> CommandLineArguments(int, char**) {
   int wideCount = 0;
   wchar_t** wideArgs = nullptr;
   wchar_t** environment = nullptr;
   StartupInfo startup = {0};
-  // No wildcard expansion, as for the narrow arguments.
-  if (__wgetmainargs(&wideCount, &wideArgs, &environment, 0, &startup) < 0 || wideArgs == nullptr ||
-      wideCount != argc) {
-    // The narrow arguments are in the ANSI code page, and always text of it.
-    std::vector<std::string> arguments(static_cast<size_t>(argc));
-    for (int i = 0; i < argc; ++i) DecodeFromCodePage(GetACP(), argv[i], &arguments[i]);
-    return arguments;
+  // No wildcard expansion, as for the narrow arguments. The narrow ones are never a way out:
+  // the runtime splits the ANSI command line on its own, after a best-fit conversion that
+  // turns characters the ANSI code page lacks into others (a fullwidth quote into '"'), so
+  // they differ from the wide ones exactly where they are damaged.
+  if (__wgetmainargs(&wideCount, &wideArgs, &environment, 0, &startup) < 0 || wideArgs == nullptr) {
+    return {};
   }
   std::vector<std::string> arguments;
   for (int i = 0; i < wideCount; ++i) arguments.push_back(WideToUtf8(wideArgs[i]));

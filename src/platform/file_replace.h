@@ -31,7 +31,9 @@ enum class ReplaceFlush {
 // and six characters), so every final name the folder takes works. Returns true on success.
 // On failure returns false, leaves `path` as it was, removes the temporary file and puts the
 // system's reason into `errorText`. An existing `path` that is not a regular file, or that the
-// user may not write, fails.
+// user may not write, fails. On Windows a rename refused because another program holds the
+// target or the new file (a virus scanner, an indexer) is tried again, with growing waits,
+// for about two seconds before it fails.
 bool ReplaceFileContents(const std::string& path, const std::string& bytes, std::string* errorText,
                          ReplaceRights rights = ReplaceRights::kUserDefault,
                          ReplaceFlush flush = ReplaceFlush::kNone);

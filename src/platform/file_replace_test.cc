@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,7 +55,10 @@ TEST(FileReplaceTest, FailureLeavesTheFolderAsItWas) {
   };
   for (const Case& c : cases) {
     std::string errorText;
+    // At once: Windows tries a rename refused for a passing hold again, not these.
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(ReplaceFileContents(c.target.string(), "neu", &errorText)) << c.why;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << c.why;
     EXPECT_FALSE(errorText.empty()) << c.why;
     EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"ordner"})) << c.why;
     EXPECT_EQ(ReadFile(dir.path() / "ordner" / "drin.txt"), "alt") << c.why;

@@ -1,6 +1,7 @@
 // Atomic file replacement on Windows: a new file beside the target, FlushFileBuffers where
 // asked, then MoveFileEx with MOVEFILE_REPLACE_EXISTING (and MOVEFILE_WRITE_THROUGH where
-// asked). Names go to the system as UTF-16.
+// asked), tried again for a while when another program holds one of the two files. Names go
+// to the system as UTF-16.
 #include <windows.h>
 
 #include <cstdio>
@@ -20,6 +21,41 @@ std::string LastErrorText(const std::string& what) {
   std::string text = what + ": " + WideToUtf8(buffer);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
+}
+
+// How long the rename is tried again while another program holds the target or the new
+// file, and the first wait; each later wait is twice the one before.
+constexpr ULONGLONG kRenameRetryMs = 2000;
+constexpr DWORD kFirstRenameWaitMs = 10;
+
+// Whether a failed rename may succeed a moment later: a virus scanner or an indexer opens a
+// file that has just been written, or the job's older command file, for a moment and without
+// letting it be deleted or renamed over.
+bool IsPassingHold(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION ||
+         error == ERROR_LOCK_VIOLATION;
+}
+
+// MoveFileExW, tried again with growing waits while it fails for a passing hold and the
+// retry time is not over. Returns what the last try returned; GetLastError() tells why.
+bool RenameOver(const std::wstring& from, const std::wstring& to, DWORD flags) {
+  const ULONGLONG start = GetTickCount64();
+  DWORD wait = kFirstRenameWaitMs;
+  for (;;) {
+    if (MoveFileExW(from.c_str(), to.c_str(), flags)) return true;
+    const DWORD error = GetLastError();
+    const ULONGLONG spent = GetTickCount64() - start;
+    // A folder or a read-only file in the way gives the same error, and stays.
+    const DWORD target = GetFileAttributesW(to.c_str());
+    const bool stays = target != INVALID_FILE_ATTRIBUTES &&
+                       (target & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0;
+    if (!IsPassingHold(error) || stays || spent >= kRenameRetryMs) {
+      SetLastError(error);
+      return false;
+    }
+    Sleep(static_cast<DWORD>(wait < kRenameRetryMs - spent ? wait : kRenameRetryMs - spent));
+    wait *= 2;
+  }
 }
 
 }  // namespace
@@ -77,8 +113,8 @@ bool ReplaceFileContents(const std::string& path, const std::string& bytes, std:
     *errorText = LastErrorText("cannot close " + tempPath);
     ok = false;
   }
-  if (ok && !MoveFileExW(wideTempPath.c_str(), widePath.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0))) {
+  if (ok && !RenameOver(wideTempPath, widePath,
+                        MOVEFILE_REPLACE_EXISTING | (toDisk ? MOVEFILE_WRITE_THROUGH : 0))) {
     *errorText = LastErrorText("cannot rename " + tempPath + " to " + path);
     ok = false;
   }

@@ -259,6 +259,34 @@ constexpr std::string_view kFamilies[] = {
     "NODE_", "npm_config_", "NPM_CONFIG_", "JAVA_",   "_JAVA_", "RUBY",      "GEM_",   "LUA_",
 };
 
+// The variables the command interpreter computes whenever a job reads one, as long as no
+// variable of that name is set, and those that say where Windows finds programs, its own
+// folder and the place for temporary files.
+constexpr std::string_view kBatchComputed[] = {
+    "CD",
+    "DATE",
+    "TIME",
+    "RANDOM",
+    "CMDCMDLINE",
+    "CMDEXTVERSION",
+    "HIGHESTNUMANODENUMBER",
+    "PATH",
+    "PATHEXT",
+    "COMSPEC",
+    "SYSTEMROOT",
+    "TEMP",
+    "TMP",
+};
+
+// Set, ERRORLEVEL hides the status of every later command of the job.
+constexpr std::string_view kErrorLevel = "ERRORLEVEL";
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
+         });
+}
+
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 template <size_t N>
@@ -275,7 +303,12 @@ bool CanNameVariable(std::string_view name) {
   for (unsigned char c : name) {
     if (c == '=' || c < 0x20 || c == 0x7F) return false;
   }
-  return true;
+  return !SameIgnoringCase(name, kErrorLevel);
+}
+
+bool IsBatchSpecialName(std::string_view name) {
+  return std::any_of(std::begin(kBatchComputed), std::end(kBatchComputed),
+                     [name](std::string_view special) { return SameIgnoringCase(name, special); });
 }
 
 bool IsShellName(std::string_view name) {

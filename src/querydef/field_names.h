@@ -12,7 +12,18 @@
 // may the name begin with what the set command reads before a name: a slash starts a switch
 // ("set /A" computes, "set /P" waits for input), a quote the quoted form, which cuts the
 // line at its last quote, and a blank, ',' or ';' separate the command from its argument.
+// ERRORLEVEL (in any letter case) is refused too: once set, %ERRORLEVEL% gives the set value
+// in place of the status of the job's later commands, so every check of a status that
+// follows is blind. Shell files keep the rule, as one query file serves both files.
 bool CanNameVariable(std::string_view name);
+
+// Whether the command interpreter gives `name` (in any letter case) a meaning of its own
+// that a "set" line would override for the rest of the job: a variable it computes when it
+// is read (the date, the current folder, a random number, ...), or one that says where
+// Windows finds programs and files. A run keeps such names, as older query files use DATE
+// or TIME for values of their own; the query check names them. ERRORLEVEL is not judged
+// here: CanNameVariable refuses it.
+bool IsBatchSpecialName(std::string_view name);
 
 // Whether `name` can name a shell variable: a letter or '_', then letters, digits and '_'
 // (ASCII only).

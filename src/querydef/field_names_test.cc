@@ -22,6 +22,26 @@ TEST(FieldNamesTest, NameStartingWithSwitchQuoteOrSeparatorNamesNoVariable) {
   }
 }
 
+// A field named ERRORLEVEL set a variable that hid the job's real error level: after the CALL
+// %ERRORLEVEL% stayed 0 even after "exit 7". The other names the command interpreter
+// computes, or reads to find programs, are kept for a run and named by the query check.
+TEST(FieldNamesTest, ErrorLevelNamesNoVariableAndCmdsOwnNamesAreKnown) {
+  for (const char* name : {"ERRORLEVEL", "errorlevel", "ErrorLevel"}) {
+    EXPECT_FALSE(CanNameVariable(name)) << name;
+    EXPECT_FALSE(IsBatchSpecialName(name)) << name;
+  }
+  for (const char* name :
+       {"CD", "date", "Time", "RANDOM", "CMDCMDLINE", "CMDEXTVERSION", "HIGHESTNUMANODENUMBER",
+        "Path", "PATHEXT", "ComSpec", "SystemRoot", "TEMP", "tmp"}) {
+    EXPECT_TRUE(CanNameVariable(name)) << name;
+    EXPECT_TRUE(IsBatchSpecialName(name)) << name;
+  }
+  for (const char* name : {"ERRORLEVEL2", "ERRORLEVE", "DATUM", "CDX", "TEMPO", "PATH_", ""}) {
+    EXPECT_FALSE(IsBatchSpecialName(name)) << name;
+  }
+  EXPECT_TRUE(CanNameVariable("ERRORLEVEL2"));
+}
+
 TEST(FieldNamesTest, ShellNamesMustBeShellIdentifiers) {
   for (const char* name : {"NAME", "_", "a1", "_X_9", "kunde_nr"}) {
     EXPECT_TRUE(IsShellName(name)) << name;

@@ -70,10 +70,19 @@ struct MappedRegion {
   bool operator==(const MappedRegion&) const = default;
 };
 
-// What can stand right before and right after a value outside quotes without joining it
-// to a token of the stored statement.
-bool SeparatesBefore(char c) { return IsBlank(c) || c == '(' || c == ',' || c == '='; }
-bool SeparatesAfter(char c) { return IsBlank(c) || c == ')' || c == ',' || c == ';'; }
+// Characters that continue a name, a number, a literal or a parameter token in some reading.
+bool IsJoinable(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return IsNameChar(c) || u >= 0x80 || c == '$' || c == '#' || c == '@' || c == ':' || c == '.' ||
+         c == '\'' || c == '"' || c == '`' || c == '\\' || c == '[' || c == ']';
+}
+
+// Whether `left` and `right` side by side make one token out of two: a longer name or
+// number, a prefixed literal, or the start of a comment.
+bool Joins(char left, char right) {
+  return (IsJoinable(left) && IsJoinable(right)) || (left == '-' && right == '-') ||
+         (left == '/' && right == '*') || (left == '*' && right == '/');
+}
 
 // Whether `value`, standing outside quotes, is a plain value: items separated by commas,
 // each a number, a '...' string (the spans `strings` of the reading) or a name, with a
@@ -167,10 +176,12 @@ class ReadingCheck {
                                         ? ParameterFinding::kLeavesComment
                                         : ParameterFinding::kLeavesQuotes;
 
-    // Outside quotes: a plain value, and nothing that joins it to the stored text.
-    std::vector<std::pair<size_t, size_t>> valueStrings;
+    // Outside quotes: a plain value, and at no place anything that joins it to the stored
+    // text. The value's own strings are read alike in every copy that stands in code.
     for (size_t i = 0; i < inCode.size(); ++i) {
       if (!inCode[i]) continue;
+      if (JoinsStoredText(i)) return ParameterFinding::kNotPlainValue;
+      std::vector<std::pair<size_t, size_t>> valueStrings;
       const size_t start = actual_.starts[i];
       for (const StatementRegion& region : actualRegions) {
         if (region.kind == StatementRegion::Kind::kString && region.begin >= start &&
@@ -178,10 +189,7 @@ class ReadingCheck {
           valueStrings.emplace_back(region.begin - start, region.end - start);
         }
       }
-      if (!IsPlainValue(value_, valueStrings) || JoinsStoredText(i)) {
-        return ParameterFinding::kNotPlainValue;
-      }
-      break;  // the same value in the same reading: one copy in code says it for all
+      if (!IsPlainValue(value_, valueStrings)) return ParameterFinding::kNotPlainValue;
     }
 
     std::vector<MappedRegion> expected;
@@ -197,13 +205,11 @@ class ReadingCheck {
   // into one token (a name, a number, a "--").
   bool JoinsStoredText(size_t i) const {
     const size_t at = SpliceOffsetInStatement(i);
-    const bool first = at == 0;
-    const bool last = at + kPlaceholderText.size() >= statement_.size();
-    const char before = first ? ' ' : statement_[at - 1];
-    const char after = last ? ' ' : statement_[at + kPlaceholderText.size()];
-    if (value_.empty()) return !SeparatesBefore(before) && !SeparatesAfter(after);
-    return (!SeparatesBefore(before) && !IsBlank(value_.front())) ||
-           (!SeparatesAfter(after) && !IsBlank(value_.back()));
+    const size_t behind = at + kPlaceholderText.size();
+    const char before = at == 0 ? ' ' : statement_[at - 1];
+    const char after = behind >= statement_.size() ? ' ' : statement_[behind];
+    if (value_.empty()) return Joins(before, after);
+    return Joins(before, value_.front()) || Joins(value_.back(), after);
   }
 
   size_t SpliceOffsetInStatement(size_t i) const {

@@ -1,8 +1,9 @@
-// Telling one statement from several. The replacement value goes into the statement as
-// text, so a value can close a quote and start a statement of its own. Every database
-// reads quotes, escapes and comments its own way; the text is read the way each of them
-// would read it, and a second statement in any of those readings refuses the run before
-// the text reaches a server.
+// Telling one statement from several, and where its literals, names and comments lie. The
+// replacement value goes into the statement as text, so a value can close a quote and start
+// a statement of its own. Every database reads quotes, escapes and comments its own way; the
+// text is read the way each of them would read it, and a second statement in a reading that
+// applies refuses the run before the text reaches a server. The value check
+// (parameter_guard.h) compares the regions of two readings of the same statement.
 #ifndef KERBOLIN_QUERYDEF_STATEMENT_SCAN_H_
 #define KERBOLIN_QUERYDEF_STATEMENT_SCAN_H_
 

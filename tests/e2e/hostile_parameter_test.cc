@@ -178,6 +178,51 @@ TEST_P(HostileParameterTest, WhatJobsPassReachesTheDatabaseExactly) {
   EXPECT_EQ(Tables(), "@echo off\r\nset N=3\r\n");
 }
 
+#ifdef KERBOLIN_WITH_ODBC
+// PostgreSQL judges a value by the session's own standard_conforming_strings: read with the
+// session's settings (the data source pqopt undoes them, so they are made by statements and
+// the schema's check reads it), and on a data source whose sessions turn it off.
+TEST(HostileParameterPostgresTest, TheSessionsOwnStandardConformingStringsJudges) {
+  const char* backslashDsn = std::getenv("KERBOLIN_TEST_PG_BACKSLASH_DSN");
+  if (backslashDsn == nullptr) {
+    if (std::getenv("CI") != nullptr) FAIL() << "the PostgreSQL test server is not running";
+    GTEST_SKIP() << "the PostgreSQL test server is not running";
+  }
+  const std::string path = "D:\\Daten\\";
+  const std::string escaped = "x\\'' ; DELETE FROM customers ; -- ";
+  struct Case {
+    std::string dsn;
+    std::string value;
+    std::string output;  // empty: accepted, and the value comes back as the database read it
+    std::string cmdFile;
+  } cases[] = {
+      {"kerbolin_pg_pqopt", path, "", "@echo off\r\nset W=D:\\Daten\\\r\n"},
+      {"kerbolin_pg_pqopt", escaped, "",
+       "@echo off\r\nset W=x\\' ; DELETE FROM customers ; --\r\n"},
+      {backslashDsn, "O''Brien", "", "@echo off\r\nset W=O'Brien\r\n"},
+      {backslashDsn, path, ValueRefused(kLeaves, "PostgreSQL (standard_conforming_strings off)"),
+       kOldCmdFile},
+      {backslashDsn, escaped, ValueRefused(kLeaves, "PostgreSQL (standard_conforming_strings off)"),
+       kOldCmdFile},
+  };
+  Installation install;
+  install.WriteQueryFile(kSections);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dsn + " " + c.value);
+    install.WriteSysConfig({{"NET8", c.dsn},
+                            {"SCHEMA", "FIRMA."},
+                            {"LOGIN", std::getenv("KERBOLIN_TEST_PG_USER")},
+                            {"PASS", std::getenv("KERBOLIN_TEST_PG_PASS")},
+                            {"DB_SYSTEM", "TEST"}});
+    WriteFile(install.workDir() / "out.bat", kOldCmdFile);
+    ProcessResult result = install.Run({"ECHO", "out.bat", "Dummy", c.value});
+    EXPECT_EQ(result.output, c.output.empty() ? kFinished : c.output);
+    EXPECT_EQ(result.exitStatus, c.output.empty() ? 0 : 3);
+    EXPECT_EQ(ReadFile(install.workDir() / "out.bat"), c.cmdFile);
+  }
+}
+#endif
+
 std::vector<std::string> HostileBackends() {
   std::vector<std::string> backends = TestBackends();
 #ifdef KERBOLIN_WITH_ODBC

@@ -168,6 +168,30 @@ TEST(OdbcMariadbTest, TheLogInSelectsTheSchemaOfAReadOnlySession) {
   EXPECT_EQ(ReadFile(install.workDir() / "out.bat"), "old");
 }
 
+// The query's transaction is read-only however the query writes: a function that writes
+// into a table no rollback restores fails with the server's refusal, and the table stays
+// empty. The second query proves that the table is there and can be read.
+TEST(OdbcMariadbTest, AQueryThatWritesIsRefusedAndLeavesNothing) {
+  Installation install;
+  if (!install.SetUpSampleBackend("mariadb")) {
+    if (std::getenv("CI") != nullptr) FAIL() << "the MariaDB test server is not running";
+    GTEST_SKIP() << "the MariaDB test server is not running";
+  }
+  install.WriteQueryFile(
+      "[SCHREIBEN]\nSQL001=SELECT schreibe()\nFELD01=X\nFTYP01=CHAR\n"
+      "[ZAEHLEN]\nSQL001=SELECT COUNT(*) FROM protokoll\nFELD01=ANZAHL\nFTYP01=CHAR\n");
+  WriteFile(install.workDir() / "out.bat", "old");
+  ProcessResult result = install.Run({"SCHREIBEN", "out.bat", "Dummy", "-"});
+  // 1792: "Cannot execute statement in a READ ONLY transaction".
+  EXPECT_EQ(result.exitStatus, PosixExitStatus(-1792)) << result.output;
+  EXPECT_EQ(result.output, "Fehler beim CursorOpen. RC =  -1792\n");
+  EXPECT_EQ(ReadFile(install.workDir() / "out.bat"), "old");
+
+  result = install.Run({"ZAEHLEN", "out.bat", "Dummy", "-"});
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_EQ(ReadFile(install.workDir() / "out.bat"), "@echo off\r\nset ANZAHL=0\r\n");
+}
+
 TEST(OdbcSqliteTest, SqliteDriverGetsTheEmbeddedSchemaRules) {
   Installation install;
   install.CreateDatabase(SampleDatabaseSql());

@@ -316,6 +316,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Ungueltiger Feldname in FELD01: 'A=B'\n",
                     "GetIniValues\n  >>>>> originale SQL-Anweisung <<<<<\n  ' SELECT 1 '\n"
                     "  >>>>> FELD <<<<<\n  'A=B'\nUngueltiger Feldname in FELD01: 'A=B'\n"},
+        // Set, it would hide the status of every later command of the job.
+        SectionCase{"FieldNamedErrorLevel", "[S]\nSQL001=SELECT 1\nFELD01=ErrorLevel\n",
+                    "Ungueltiger Feldname in FELD01: 'ErrorLevel'\n",
+                    "GetIniValues\n  >>>>> originale SQL-Anweisung <<<<<\n  ' SELECT 1 '\n"
+                    "  >>>>> FELD <<<<<\n  'ErrorLevel'\n"
+                    "Ungueltiger Feldname in FELD01: 'ErrorLevel'\n"},
         SectionCase{"StatementOverLimit", kLongStatementFile.c_str(),
                     "SQL-Anweisung laenger als 2049 Zeichen\n",
                     "GetIniValues\nSQL-Anweisung laenger als 2049 Zeichen\n"}),

@@ -35,8 +35,7 @@ std::unique_ptr<DbConnection> Open(const std::string& service, const std::string
       OpenDbConnection({user, password, service, "FIRMA"}, &connection, &errorText);
   EXPECT_EQ(status, kSqlOk) << service << ": " << errorText;
   if (connection != nullptr) {
-    EXPECT_EQ(connection->ExecuteSchemaStatement("ALTER SESSION SET CURRENT_SCHEMA=FIRMA"), kSqlOk)
-        << connection->errorText();
+    EXPECT_EQ(connection->SetCurrentSchema("FIRMA"), kSqlOk) << connection->errorText();
   }
   return connection;
 }

@@ -173,6 +173,19 @@ TEST_F(ShellFileTest, NamesTheShellReadsItselfStopTheRun) {
   }
 }
 
+// One query file serves both command files: ERRORLEVEL, refused for the batch file, is
+// refused for the shell file too, before anything is written.
+TEST_F(ShellFileTest, ErrorLevelStopsTheRunToo) {
+  install_.WriteQueryFile(
+      "[S]\nSQL001=SELECT a FROM werte WHERE id = $parm01\n"
+      "FELD01=ERRORLEVEL\nFTYP01=CHAR\n");
+  WriteFile(install_.workDir() / "werte.sh", "old");
+  ProcessResult run = install_.Run({"S", "werte.sh", "Dummy", "4"});
+  EXPECT_EQ(run.exitStatus, 3);
+  EXPECT_EQ(run.output, "Ungueltiger Feldname in FELD01: 'ERRORLEVEL'\n");
+  EXPECT_EQ(File("werte.sh"), "old");
+}
+
 // Every shell a job may use reads the file's values as text, also with tracing on.
 TEST_F(ShellFileTest, EveryShellTakesCommandSubstitutionsInValuesAsText) {
   ProcessResult run = install_.Run({"W", "werte.sh", "Dummy", "4"});

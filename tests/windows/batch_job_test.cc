@@ -7,7 +7,9 @@
 #include "windows/batch_job.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -139,12 +141,16 @@ class BatchJobTest : public ::testing::TestWithParam<std::string> {
   // Runs the job with the section and replacement value given; returns what it printed.
   // The job reads %ERRORLEVEL% right after the program, since a CALLed batch file does not
   // hand an errorlevel back everywhere, and stops there unless the run succeeded.
-  ProcessResult RunJob(const std::string& section, const std::string& replParm) {
+  // `beforeCall` stands on a line of its own before the CALL of the command file.
+  ProcessResult RunJob(const std::string& section, const std::string& replParm,
+                       const std::string& beforeCall = "rem") {
     std::string call = "\"" + ProgramPath() + "\" " + section + " out.bat Dummy " + replParm;
     return RunBatchJob(WorkDir(), "@echo off\r\n" + call +
                                       "\r\n"
                                       "echo ERRORLEVEL=%ERRORLEVEL%\r\n"
-                                      "if not \"%ERRORLEVEL%\"==\"0\" goto end\r\n"
+                                      "if not \"%ERRORLEVEL%\"==\"0\" goto end\r\n" +
+                                      beforeCall +
+                                      "\r\n"
                                       "call out.bat\r\n"
                                       "echo --- Variablen\r\n"
                                       "set KB\r\n"
@@ -153,6 +159,54 @@ class BatchJobTest : public ::testing::TestWithParam<std::string> {
 
   TempDir dir_;
   Backend backend_;
+};
+
+// Another process that holds `path` open for `holdMs` milliseconds (this test program,
+// running only CommandFileHolder): the constructor returns once the file is held.
+class FileHolder {
+ public:
+  FileHolder(const fs::path& path, DWORD holdMs) {
+    const fs::path marker = path.native() + L".held";
+    fs::remove(marker);
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command =
+        L"\"" + std::wstring(self) + L"\" --gtest_filter=CommandFileHolder.* --gtest_color=no";
+    SetEnvironmentVariableW(L"KERBOLIN_TEST_HOLD_FILE", path.native().c_str());
+    SetEnvironmentVariableW(L"KERBOLIN_TEST_HOLD_MS", std::to_wstring(holdMs).c_str());
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;  // none: its report would run into the test's
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
+                                        nullptr, nullptr, &startup, &process_);
+    SetEnvironmentVariableW(L"KERBOLIN_TEST_HOLD_FILE", nullptr);
+    SetEnvironmentVariableW(L"KERBOLIN_TEST_HOLD_MS", nullptr);
+    if (!started) {
+      error_ = "CreateProcessW failed: " + std::to_string(GetLastError());
+      return;
+    }
+    CloseHandle(process_.hThread);
+    for (int n = 0; n < 500 && !fs::exists(marker); ++n) {
+      if (WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0) break;
+    }
+    if (!fs::exists(marker)) error_ = "the holder did not open the file";
+  }
+  ~FileHolder() {
+    if (!process_.hProcess) return;
+    // The holder of the refused run would hold on long after the test.
+    TerminateProcess(process_.hProcess, 0);
+    WaitForSingleObject(process_.hProcess, INFINITE);
+    CloseHandle(process_.hProcess);
+  }
+  FileHolder(const FileHolder&) = delete;
+  FileHolder& operator=(const FileHolder&) = delete;
+
+  bool holding() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  PROCESS_INFORMATION process_ = {};
+  std::string error_;
 };
 
 const char kFinished[] =
@@ -189,6 +243,60 @@ TEST_P(BatchJobTest, JobGetsExactlyTheFetchedValues) {
   EXPECT_EQ(ListedVariables(result.output), expected) << result.output;
 }
 
+// A job that CALLs the command file with delayed expansion on. Wine's command interpreter
+// reads a '!' in the delayed phase otherwise than Windows does (it leaves carets alone), so
+// here only the values without '!' are compared; the values with '!' are held to Windows'
+// documented reading in the command file's unit test.
+TEST_P(BatchJobTest, JobWithDelayedExpansionGetsTheValuesWithoutBang) {
+  ProcessResult result = RunJob("WERTE", "\"TEST AG\"", "setlocal EnableDelayedExpansion");
+  std::string head = std::string(kFinished) + "ERRORLEVEL=0\r\n--- Variablen\r\n";
+  ASSERT_EQ(result.output.substr(0, head.size()), head) << result.output;
+  std::map<std::string, std::string> expected;
+  for (const Field& f : Fields()) {
+    if (f.seen && f.seen->find('!') == std::string::npos) expected[f.name] = *f.seen;
+  }
+  std::map<std::string, std::string> seen = ListedVariables(result.output);
+  std::erase_if(seen, [](const auto& variable) {
+    return variable.first == "KB14";  // "Achtung!"
+  });
+  EXPECT_EQ(seen, expected) << result.output;
+}
+
+// The command file is held open, without leave to rename over it, by another process, as a
+// virus scanner holds a fresh file for a moment: the run waits for it, but not for ever.
+TEST_P(BatchJobTest, CommandFileHeldByAnotherProcess) {
+  if (GetParam() != "sqlite") GTEST_SKIP() << "the database plays no part";
+  const std::string old = "@echo off\r\nset KB01=alt\r\n";
+  struct Case {
+    DWORD holdMs;
+    int status;
+  } cases[] = {{1200, 0}, {15000, 5}};
+  for (const Case& c : cases) {
+    WriteFile(WorkDir() / "out.bat", old);
+    FileHolder holder(WorkDir() / "out.bat", c.holdMs);
+    ASSERT_TRUE(holder.holding()) << holder.error();
+    const ULONGLONG start = GetTickCount64();
+    ProcessResult result =
+        RunProgram(ProgramPath(), {"WERTE", "out.bat", "Dummy", "TEST AG"}, WorkDir());
+    const ULONGLONG spent = GetTickCount64() - start;
+    EXPECT_EQ(result.exitStatus, c.status) << result.output;
+    if (c.status == 0) {
+      EXPECT_NE(ReadFile(WorkDir() / "out.bat").find("set KB01=Mueller ^& Soehne"),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(ReadFile(WorkDir() / "out.bat"), old);
+      EXPECT_NE(result.output.find("Command-Datei out.bat konnte nicht geschrieben werden"),
+                std::string::npos)
+          << result.output;
+      // About two seconds of retries, and the program's start and query around them.
+      EXPECT_GE(spent, 1900u);
+      EXPECT_LT(spent, 8000u);
+    }
+    std::printf("  held %lu ms: status %d after %llu ms\n", static_cast<unsigned long>(c.holdMs),
+                result.exitStatus, static_cast<unsigned long long>(spent));
+  }
+}
+
 // The failing runs: the job sees the status in %ERRORLEVEL%, the program's messages, and an
 // older command file stays as it was.
 TEST_P(BatchJobTest, FailedRunsReachTheJobsErrorlevel) {
@@ -212,6 +320,22 @@ TEST_P(BatchJobTest, FailedRunsReachTheJobsErrorlevel) {
     EXPECT_EQ(result.output, c.output) << c.why;
     EXPECT_EQ(ReadFile(WorkDir() / "out.bat"), "@echo off\r\nset KB01=alt\r\n") << c.why;
   }
+}
+
+// Not a test of its own: the process that FileHolder starts, which holds the file
+// KERBOLIN_TEST_HOLD_FILE open for KERBOLIN_TEST_HOLD_MS milliseconds.
+TEST(CommandFileHolder, HoldsTheFileNamedInTheEnvironment) {
+  const std::string path = Env("KERBOLIN_TEST_HOLD_FILE");
+  if (path.empty()) GTEST_SKIP() << "started by FileHolder only";
+  std::wstring widePath;
+  ASSERT_TRUE(Utf8ToWide(path, &widePath));
+  // Readers and writers may share it, a rename over it may not (no FILE_SHARE_DELETE).
+  HANDLE file = CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  WriteFile(fs::path(widePath + L".held"), "");
+  Sleep(static_cast<DWORD>(std::stoul(Env("KERBOLIN_TEST_HOLD_MS"))));
+  CloseHandle(file);
 }
 
 #ifdef KERBOLIN_WITH_SQLITE

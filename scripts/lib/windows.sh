@@ -37,8 +37,7 @@ BuildWindows() {
     -DKERBOLIN_SQLITE_AMALGAMATION="$sqlite" --no-warn-unused-cli >/dev/null
   cmake --build "build-$name" -j"$(nproc)"
 
-  # Linked statically: the programs may import nothing but the system's own DLLs (odbccp32.dll,
-  # the ODBC installer that reads a data source's settings, ships with odbc32.dll).
+  # Linked statically: the programs may import nothing but the system's own DLLs.
   local program imports dll
   for program in "build-$name"/*.exe; do
     imports=$("$arch-w64-mingw32-objdump" -p "$program" |
@@ -46,7 +45,7 @@ BuildWindows() {
     echo "$(basename "$program") imports: $imports"
     for dll in $imports; do
       case "$dll" in
-        kernel32.dll | msvcrt.dll | odbc32.dll | odbccp32.dll | user32.dll | advapi32.dll) ;;
+        kernel32.dll | msvcrt.dll | odbc32.dll | user32.dll | advapi32.dll) ;;
         *) echo "$(basename "$program") needs $dll, which Windows does not bring" >&2 && return 1 ;;
       esac
     done

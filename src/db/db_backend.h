@@ -32,7 +32,7 @@ struct ColumnDescription {
 
 // The parts of a connect text "user/password@service", split at the first '/' and the last
 // '@', and the schema the session is about to make current, which a backend may already
-// hand to the server at the connect (ExecuteSchemaStatement still decides and reports).
+// hand to the server at the connect (SetCurrentSchema still decides and reports).
 struct ConnectTarget {
   std::string user;
   std::string password;

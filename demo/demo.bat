@@ -15,6 +15,7 @@ echo Kerbolin-Demo: ein Job im Ordner Demo\Jobs\Demo, Datenbank firma.db (SQLite
 call :Lauf GETSCHEMA GetSchm.Bat "TEST AG" SCHEMA KUNDENNR ORT
 call :Lauf KUNDE kunde.bat 1002 KUNDE ORT BEMERKUNG
 echo So steht es in kunde.bat: vor ^& ^| ^< ^> ( ) ^^ steht ein ^^, %% ist verdoppelt.
+echo Wegen des Ausrufezeichens stehen die set-Zeilen ein zweites Mal da, fuer Jobs mit verzoegerter Erweiterung.
 type kunde.bat
 call :Lauf LETZTERAUFTRAG auftrag.bat 1001 AUFTRAGNR DATUM BETRAG STATUS KUNDE
 echo Kunde 1004 hat einen Zeilenumbruch im Namen, den keine set-Zeile tragen kann:

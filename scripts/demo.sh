@@ -85,6 +85,7 @@ Title "Werte mit Sonderzeichen: Kunde 1002 als Batch-Datei"
 ShowRun kerbolin KUNDE kunde.bat Dummy 1002
 ShowFile kunde.bat
 echo "Vor & | < > ( ) \" ^ steht ein ^, % ist verdoppelt: die Variablen halten den Wert genau."
+echo "Wegen des ! stehen die set-Zeilen ein zweites Mal da, fuer Jobs mit verzoegerter Erweiterung."
 
 Title "Dieselbe Sektion als Shell-Datei fuer einen Linux-Job: Kunde 1003"
 ShowRun kerbolin KUNDE kunde.sh Dummy 1003

@@ -170,10 +170,18 @@ KUNDE=Mueller & Soehne
 ORT=Koeln
 BEMERKUNG=50% Rabatt (bis "Ende" Maerz) ^ !wichtig!
 So steht es in kunde.bat: vor & | < > ( ) ^ steht ein ^, % ist verdoppelt.
+Wegen des Ausrufezeichens stehen die set-Zeilen ein zweites Mal da, fuer Jobs mit verzoegerter Erweiterung.
 @echo off
+if "!"=="" goto kerbolin_delayed
 set KUNDE=Mueller ^& Soehne
 set ORT=Koeln
 set BEMERKUNG=50%% Rabatt ^(bis ^"Ende^" Maerz^) ^^ !wichtig!
+goto kerbolin_end
+:kerbolin_delayed
+set KUNDE=Mueller ^& Soehne
+set ORT=Koeln
+set BEMERKUNG=50%% Rabatt ^(bis ^"Ende^" Maerz^) ^^^^ ^^!wichtig^^!
+:kerbolin_end
 
 === Kerbolin.exe LETZTERAUFTRAG auftrag.bat Dummy 1001
 Kerbolin: Fertig.

@@ -91,7 +91,7 @@ TEST_P(HostileParameterTest, AValueThatLeavesItsPlaceIsRefusedBeforeItReachesThe
     std::string value;
     std::string message;
   } cases[] = {
-      // The attacks: a continued literal, a versioned comment, no ';' at all.
+      // The known attacks: a continued literal, a versioned comment, no ';' at all.
       {"NAME", lineFeedAttack,
        "Schluesselwert (ReplParm) abgelehnt: er enthaelt ein Steuerzeichen (0x0A an Stelle 12)\n"},
       {"NAME", carriageReturnAttack,

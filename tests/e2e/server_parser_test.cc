@@ -66,7 +66,7 @@ std::string FirstValue(const std::string& service, const std::string& user,
   return value.substr(0, value.find_last_not_of(' ') + 1);
 }
 
-// The section of the issue: the value that reaches the statement, and where it goes.
+// The attacked section: the value that reaches the statement, and where it goes.
 std::string NameQuery(const std::string& value) {
   return "SELECT city FROM customers WHERE name = '" + value + "'";
 }
@@ -114,7 +114,7 @@ TEST_F(PostgresServerParserTest, ASecondStatementNeverRuns) {
     std::string statement;
     int32_t status;  // 0: any failure
   } cases[] = {
-      // The issue's attack: PostgreSQL joins the two literals across the line break and
+      // The continued literal: PostgreSQL joins the two literals across the line break and
       // reads the second with the first one's escapes; the driver, like the scanner then,
       // reads one statement and prepares it: the server refuses.
       {"literal continued across a line break",
